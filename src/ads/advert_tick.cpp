@@ -1,0 +1,22 @@
+#include "ads/advert_tick.h"
+
+#include "runtime/number.h"
+
+namespace rp {
+
+void advert_tick(Game& game) {
+  SharedState& state = game.state;
+  AdService& ads = *game.services.ads;
+  if (at_least(state.adverts, kAdvertThreshold)) {
+    if (ads.interstitial_loaded()) {
+      ads.show_interstitial();
+    } else {
+      ads.load_interstitial();
+    }
+    state.adverts = 0;
+  } else {
+    state.adverts = state.adverts + 1;
+  }
+}
+
+}  // namespace rp

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/platform_bundle.h"
+#include "app/shared_state.h"
+#include "app/trace_writer.h"
+#include "platform/trace/call_log.h"
+#include "runtime/world.h"
+
+namespace rp {
+
+class AudioSink;
+
+struct LoopSettings {
+  std::optional<long> frames;                 // end after this frame
+  std::map<long, std::string> screenshots;    // frame -> PNG
+  bool headless = false;
+};
+
+// Runs frames until the app ends: the one place that fixes what happens in
+// which order within a frame of the whole app.
+class FrameLoop {
+ public:
+  FrameLoop(World& world, SharedState& state, PlatformBundle& platform, CallLog& calls,
+            TraceWriter* trace, std::function<void(const std::int16_t*, int)> audio_out,
+            std::function<std::vector<int>(const std::string& screen)> screen_sounds,
+            LoopSettings settings);
+  void start(const std::string& screen);
+  // Returns the exit status.
+  int run();
+
+ private:
+  void run_one_frame();
+  std::vector<PointerEvent> route_pointer(const std::vector<PointerEvent>& events);
+
+  World& world_;
+  SharedState& state_;
+  PlatformBundle& platform_;
+  CallLog& calls_;
+  TraceWriter* trace_;
+  std::function<void(const std::int16_t*, int)> audio_out_;
+  std::function<std::vector<int>(const std::string&)> screen_sounds_;
+  LoopSettings settings_;
+  bool quit_ = false;
+  bool app_had_button_ = false;  // the app's pointer is down
+  Overlay* captured_by_ = nullptr;
+  std::vector<std::int16_t> audio_block_;
+};
+
+inline constexpr int kSampleRate = 48000;
+inline constexpr int kSamplesPerFrame = 800;
+
+}  // namespace rp

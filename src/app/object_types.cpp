@@ -1,0 +1,26 @@
+#include "app/object_types.h"
+
+#include "ads/placement_types.h"
+#include "controls/slider_types.h"
+#include "launch/launch_types.h"
+#include "links/link_types.h"
+#include "navigation/navigation_types.h"
+#include "playback/pad_types.h"
+
+namespace rp {
+
+void register_decoration_type(TypeRegistry& types) {
+  types.add(ObjectType{.name = "decoration", .depth = 100});
+}
+
+void register_all_types(TypeRegistry& types, Game& game) {
+  register_decoration_type(types);
+  register_launch_types(types, game);
+  register_playback_types(types, game);
+  register_slider_types(types, game);
+  register_navigation_types(types, game);
+  register_advert_types(types, game);
+  register_link_types(types, game);
+}
+
+}  // namespace rp

@@ -1,0 +1,216 @@
+#include "app/platform_setup.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "app/data_paths.h"
+#include "platform/curl/curl_http_client.h"
+#include "platform/dialog/in_app_dialog.h"
+#include "platform/ini/ini_settings_store.h"
+#include "platform/local_ads/local_ad_service.h"
+#include "platform/openal/null_mixer.h"
+#include "platform/openal/openal_mixer.h"
+#include "platform/sdl/sdl_device.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_session.h"
+#include "platform/sdl/window_input.h"
+#include "platform/system_clock.h"
+
+namespace rp {
+
+namespace {
+
+// Headless runs open nothing outside the process.
+class HeadlessDevice final : public Device {
+ public:
+  void power_saving_off() override {}
+  void open_url(const std::string&) override {}
+};
+
+std::optional<LocalDate> parse_date(const std::string& text) {
+  LocalDate date;
+  char dash1 = 0;
+  char dash2 = 0;
+  if (std::sscanf(text.c_str(), "%4d%c%2d%c%2d", &date.year, &dash1, &date.month, &dash2,
+                  &date.day) != 5 ||
+      dash1 != '-' || dash2 != '-' || text.size() != 10 || !date.valid()) {
+    return std::nullopt;
+  }
+  return date;
+}
+
+// Holds what the bundle's interfaces point into and must live as long.
+struct Keepalive {
+  std::unique_ptr<SdlSession> session;
+  std::unique_ptr<SdlWindowInput> window_input;
+};
+
+}  // namespace
+
+std::unique_ptr<PlatformBundle> make_platform(PlatformInputs in, std::string* error) {
+  auto bundle = std::make_unique<PlatformBundle>();
+  const Options& o = in.options;
+  auto keep = std::make_shared<Keepalive>();
+
+  // Clock.
+  std::optional<LocalDate> today;
+  if (o.today) {
+    today = parse_date(*o.today);
+    if (!today) {
+      *error = "--today: \"" + *o.today + "\" is not a date YYYY-MM-DD";
+      return nullptr;
+    }
+  }
+  bundle->clock = std::make_shared<SystemClock>(today);
+
+  // Debug log and device.
+  bundle->log = std::make_shared<SdlDebugLog>();
+  if (o.headless) {
+    bundle->device = std::make_shared<HeadlessDevice>();
+  } else {
+    bundle->device = std::make_shared<SdlDevice>();
+  }
+
+  // Drawing and input.
+  RendererOptions renderer_options;
+  renderer_options.data_dir = in.data_dir;
+  std::string problem;
+  if (o.headless) {
+    std::shared_ptr<SdlRenderer> renderer =
+        make_headless_renderer(in.sprites, in.fonts, std::move(renderer_options), &problem);
+    if (!renderer) {
+      *error = "cannot draw: " + problem;
+      return nullptr;
+    }
+    bundle->renderer = renderer;
+    const InputScript* script = in.script;
+    bundle->poll_input = [script](long frame) {
+      OutsideEvents out;
+      if (script == nullptr) return out;
+      for (const ScriptedEvent& e : script->events_for(frame)) {
+        switch (e.kind) {
+          case ScriptedEvent::Kind::kPointer:
+            out.pointer.push_back(e.pointer);
+            break;
+          case ScriptedEvent::Kind::kCloseDialog:
+            out.close_dialog = true;
+            break;
+          case ScriptedEvent::Kind::kCloseAd:
+            out.close_ad = true;
+            break;
+        }
+      }
+      return out;
+    };
+  } else {
+    keep->session = SdlSession::open(true, &problem);
+    if (!keep->session) {
+      *error = "cannot start the display: " + problem;
+      return nullptr;
+    }
+    std::shared_ptr<SdlRenderer> renderer =
+        make_window_renderer(in.sprites, in.fonts, std::move(renderer_options), WindowOptions{},
+                             &problem);
+    if (!renderer) {
+      *error = "cannot open a window: " + problem;
+      return nullptr;
+    }
+    bundle->renderer = renderer;
+    keep->window_input = std::make_unique<SdlWindowInput>(renderer->window());
+    SdlWindowInput* input = keep->window_input.get();
+    bundle->poll_input = [input](long) {
+      OutsideEvents out;
+      for (const WindowPointerEvent& e : input->poll()) {
+        using K = WindowPointerEvent::Kind;
+        if (e.kind == K::kQuit) {
+          out.quit = true;
+          continue;
+        }
+        const auto kind = e.kind == K::kDown ? PointerEvent::Kind::kDown
+                          : e.kind == K::kUp ? PointerEvent::Kind::kUp
+                                             : PointerEvent::Kind::kMove;
+        out.pointer.push_back({kind, e.x, e.y});
+      }
+      return out;
+    };
+    auto next = std::make_shared<std::chrono::steady_clock::time_point>(
+        std::chrono::steady_clock::now());
+    bundle->pace = [next](double fps) {
+      const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(1.0 / fps));
+      *next += period;
+      const auto now = std::chrono::steady_clock::now();
+      if (*next < now - period) *next = now;  // fell behind: do not race to catch up
+      std::this_thread::sleep_until(*next);
+    };
+  }
+
+  // Audio.
+  SoundBankConfig sound_config;
+  sound_config.names = in.sounds.names();
+  sound_config.folders = recording_folders(in.storage_dir);
+  std::shared_ptr<OpenAlMixer> mixer = o.headless
+                                           ? OpenAlMixer::open_loopback(sound_config, *bundle->log)
+                                           : OpenAlMixer::open_device(sound_config, *bundle->log);
+  if (mixer) {
+    bundle->mixer = mixer;
+    bundle->preload = [mixer](const std::vector<int>& sounds) { mixer->preload(sounds); };
+    if (o.headless) {
+      bundle->render_audio = [mixer](std::int16_t* out, int frames) { mixer->render(out, frames); };
+    }
+  } else {
+    bundle->mixer = std::make_shared<NullMixer>();
+    if (o.headless) {
+      bundle->render_audio = [](std::int16_t* out, int frames) {
+        std::fill(out, out + frames, std::int16_t{0});
+      };
+    }
+  }
+
+  // Network.
+  if (in.scripted_http) {
+    bundle->http = std::shared_ptr<HttpClient>(std::move(in.scripted_http));
+  } else {
+    CurlHttpConfig http_config;
+    http_config.extra_ca_file = o.ca_file;
+    std::shared_ptr<CurlHttpClient> http = CurlHttpClient::create(http_config, &problem);
+    if (!http) {
+      *error = "cannot set up HTTPS: " + problem;
+      return nullptr;
+    }
+    bundle->http = http;
+  }
+
+  // Settings file, dialog and adverts.
+  bundle->settings = std::make_shared<IniSettingsStore>(in.storage_dir);
+  auto dialog = std::make_shared<InAppDialog>(in.sprites);
+  bundle->dialog = dialog;
+  bundle->close_dialog = [dialog] { dialog->close(); };
+  bundle->dialog_take_closed = [dialog] { return dialog->take_closed(); };
+
+  LoadBehaviour behaviour = LoadBehaviour::window_default();
+  if (o.ads_mode) {
+    const auto parsed = LoadBehaviour::parse(*o.ads_mode);
+    if (!parsed) {
+      *error = "--ads: \"" + *o.ads_mode + "\" is not loaded, never or after:N";
+      return nullptr;
+    }
+    behaviour = *parsed;
+  }
+  auto ads = std::make_shared<LocalAdService>(in.sprites, *bundle->device, in.links,
+                                              in.settings.store_address, behaviour);
+  bundle->ads = ads;
+  bundle->close_ad = [ads] { ads->close_interstitial(); };
+  bundle->overlays = {dialog.get(), ads.get()};
+
+  auto scripted_frame = in.scripted_http_frame;
+  bundle->keepalive = keep;
+  bundle->begin_frame = [mixer, scripted_frame](long frame) {
+    if (mixer) mixer->pump();
+    if (scripted_frame) scripted_frame(frame);
+  };
+  return bundle;
+}
+
+}  // namespace rp

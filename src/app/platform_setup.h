@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/input_script.h"
+#include "app/options.h"
+#include "app/platform_bundle.h"
+#include "data/app_settings.h"
+#include "data/catalogue.h"
+#include "data/font_table.h"
+#include "data/link_table.h"
+#include "platform/http_client.h"
+#include "runtime/sprite_table.h"
+
+namespace rp {
+
+struct PlatformInputs {
+  const Options& options;
+  std::string data_dir;
+  std::string storage_dir;
+  const SpriteTable& sprites;
+  const FontTable& fonts;
+  const SoundList& sounds;
+  const std::vector<LinkRow>& links;
+  const AppSettings& settings;
+  const InputScript* script = nullptr;              // headless input
+  std::unique_ptr<HttpClient> scripted_http;        // --http-replies
+  std::function<void(long)> scripted_http_frame;    // tells it the frame
+};
+
+// Builds the real backends: a window, the audio device and the network, or
+// with --headless the offscreen renderer, the loopback mixer and scripted
+// input. Returns nothing and sets `error` when the platform cannot start.
+std::unique_ptr<PlatformBundle> make_platform(PlatformInputs inputs, std::string* error);
+
+}  // namespace rp

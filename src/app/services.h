@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ads.h"
+#include "platform/clock.h"
+#include "platform/device.h"
+#include "platform/dialog.h"
+#include "platform/http_client.h"
+#include "platform/mixer.h"
+#include "platform/settings_store.h"
+
+namespace rp {
+
+// The platform as the app's handlers see it. In a traced run each of these is
+// a recording wrapper around the real backend.
+struct Services {
+  Mixer* mixer = nullptr;
+  HttpClient* http = nullptr;
+  SettingsStore* settings = nullptr;
+  Clock* clock = nullptr;
+  Dialog* dialog = nullptr;
+  Device* device = nullptr;
+  DebugLog* log = nullptr;
+  AdService* ads = nullptr;
+};
+
+}  // namespace rp

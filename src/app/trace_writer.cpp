@@ -1,0 +1,47 @@
+#include "app/trace_writer.h"
+
+namespace rp {
+
+using Json = nlohmann::ordered_json;
+
+TraceWriter::TraceWriter(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
+
+void TraceWriter::write_frame(const World& world, const SharedState& state, CallLog& calls) {
+  Json line;
+  line["frame"] = world.frame();
+  line["screen"] = world.screen();
+  line["view_y"] = world.view_y();
+  line["view_h"] = world.view_height();
+  line["screen_h"] = world.screen_height();
+  line["fps"] = world.fps();
+  Json fields;
+  const nlohmann::json plain = state.to_json();
+  for (const char* key : {"snd", "pers", "horz1", "music", "adverts", "grap1", "grap2"}) {
+    fields[key] = plain.at(key);
+  }
+  line["state"] = std::move(fields);
+  Json list = Json::array();
+  for (auto& call : calls.take()) list.push_back(std::move(call));
+  line["calls"] = std::move(list);
+  Json instances = Json::array();
+  for (const Instance* instance : world.drawing_order()) {
+    const Box box = world.bbox(*instance);
+    Json item;
+    item["id"] = instance->id;
+    item["type"] = instance->type->name;
+    item["x"] = instance->x;
+    item["y"] = instance->y;
+    item["depth"] = instance->depth;
+    item["image"] = instance->image >= 0 ? Json(world.sprites().at(instance->image).name) : Json();
+    item["alpha"] = instance->alpha;
+    item["xscale"] = instance->xscale;
+    item["yscale"] = instance->yscale;
+    item["bbox"] = {box.left, box.top, box.right, box.bottom};
+    instances.push_back(std::move(item));
+  }
+  line["instances"] = std::move(instances);
+  out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  out_.flush();
+}
+
+}  // namespace rp

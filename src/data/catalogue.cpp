@@ -1,0 +1,117 @@
+#include "data/catalogue.h"
+
+#include <set>
+
+#include "data/data_error.h"
+#include "data/json_file.h"
+
+namespace rp {
+
+namespace {
+const std::string kNoName;
+
+bool is_asset_name(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (const char c : name) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  }
+  return true;
+}
+}  // namespace
+
+SoundList SoundList::load(const std::filesystem::path& file) {
+  const auto doc = read_json_file(file);
+  const JsonReader top(file.string(), "", doc);
+  SoundList list;
+  const auto& entries = top.array("sounds");
+  if (entries.empty()) top.fail("\"sounds\" is empty");
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const JsonReader entry = top.child("sounds[" + std::to_string(i) + "]", entries[i]);
+    entry.only({"index", "name"});
+    const int index = entry.integer("index");
+    const std::string name = entry.string("name");
+    if (index < 0 || index > 4095) entry.fail("index " + std::to_string(index) + " out of range");
+    if (!is_asset_name(name)) entry.fail("\"" + name + "\" is not a sound name (a-z, 0-9, _)");
+    if (list.by_name_.count(name) != 0) entry.fail("sound \"" + name + "\" listed twice");
+    if (static_cast<std::size_t>(index) >= list.names_.size()) list.names_.resize(index + 1);
+    if (!list.names_[index].empty()) entry.fail("index " + std::to_string(index) + " used twice");
+    list.names_[index] = name;
+    list.by_name_[name] = index;
+  }
+  if (list.find("klick_crash") < 0) top.fail("no sound \"klick_crash\"");
+  return list;
+}
+
+int SoundList::find(const std::string& name) const {
+  const auto it = by_name_.find(name);
+  return it == by_name_.end() ? -1 : it->second;
+}
+
+const std::string& SoundList::name(int index) const {
+  if (index < 0 || index >= size()) return kNoName;
+  return names_[index];
+}
+
+Catalogue Catalogue::load(const std::filesystem::path& file, const SoundList& sounds) {
+  const auto doc = read_json_file(file);
+  const JsonReader top(file.string(), "", doc);
+  const auto& pads = top.array("pads");
+  Catalogue cat;
+  int last_series = 0;
+  int last_row = 0;
+  for (std::size_t i = 0; i < pads.size(); ++i) {
+    const JsonReader entry = top.child("pads[" + std::to_string(i) + "]", pads[i]);
+    entry.only({"series", "row", "pad_type", "label", "recording", "sound"});
+    PadRow row;
+    row.series = entry.integer("series");
+    row.row = entry.integer("row");
+    row.pad_type = entry.string("pad_type");
+    if (!entry.node().contains("label")) entry.fail("missing \"label\" (a number or null)");
+    if (!entry.node().at("label").is_null()) row.label = entry.integer("label");
+    row.recording = entry.string("recording");
+    row.sound = entry.integer("sound");
+    const std::string where = "pad " + row.pad_type;
+    if (!is_asset_name(row.pad_type)) entry.fail("\"" + row.pad_type + "\" is not a type name");
+    if (row.series < 1 || row.series > kSeries) entry.fail("series out of range 1..9");
+    if (row.series < last_series) entry.fail("series out of order");
+    const int expected_row = row.series == last_series ? last_row + 1 : 1;
+    if (row.row != expected_row) {
+      entry.fail("row " + std::to_string(row.row) + ", expected " + std::to_string(expected_row));
+    }
+    if (row.label && (*row.label < 1 || *row.label > 999)) entry.fail("label out of range");
+    if (cat.by_type_.count(row.pad_type) != 0) entry.fail("pad type \"" + row.pad_type + "\" twice");
+    if (row.sound < 0 || row.sound >= sounds.size() || sounds.name(row.sound).empty()) {
+      entry.fail("sound index " + std::to_string(row.sound) + " is not in the sound list");
+    }
+    if (sounds.name(row.sound) != row.recording) {
+      entry.fail("sound index " + std::to_string(row.sound) + " is \"" + sounds.name(row.sound) +
+                 "\", not \"" + row.recording + "\"");
+    }
+    if (row.recording == "klick_crash") entry.fail("a pad cannot play the click sound");
+    last_series = row.series;
+    last_row = row.row;
+    cat.by_type_[row.pad_type] = cat.rows_.size();
+    cat.rows_.push_back(std::move(row));
+  }
+  if (static_cast<int>(cat.rows_.size()) != kRows) {
+    top.fail("holds " + std::to_string(cat.rows_.size()) + " pads, expected " +
+             std::to_string(kRows));
+  }
+  if (last_series != kSeries) top.fail("expected 9 series");
+  return cat;
+}
+
+const PadRow* Catalogue::find(const std::string& pad_type) const {
+  const auto it = by_type_.find(pad_type);
+  return it == by_type_.end() ? nullptr : &rows_[it->second];
+}
+
+std::vector<const PadRow*> Catalogue::series(int n) const {
+  std::vector<const PadRow*> out;
+  for (const PadRow& row : rows_) {
+    if (row.series == n) out.push_back(&row);
+  }
+  return out;
+}
+
+}  // namespace rp

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace rp {
+
+// Bad data or settings: the app stops before it starts (exit status 3) with
+// this one line, which names the file, the entry and what is wrong.
+class DataError : public std::runtime_error {
+ public:
+  DataError(const std::string& file, const std::string& entry, const std::string& problem)
+      : std::runtime_error(file + ": " + (entry.empty() ? "" : entry + ": ") + problem) {}
+};
+
+}  // namespace rp

@@ -1,0 +1,125 @@
+#include "data/json_file.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "data/data_error.h"
+
+namespace rp {
+
+namespace {
+constexpr std::uintmax_t kMaxDataFileBytes = 8u << 20;
+}
+
+nlohmann::json read_json_file(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) throw DataError(path.string(), "", "missing");
+  if (std::filesystem::file_size(path, ec) > kMaxDataFileBytes) {
+    throw DataError(path.string(), "", "too large");
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DataError(path.string(), "", "cannot be read");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    throw DataError(path.string(), "", "empty");
+  }
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded()) throw DataError(path.string(), "", "not valid JSON (truncated or mistyped)");
+  if (!doc.is_object()) throw DataError(path.string(), "", "expected a JSON object at the top");
+  return doc;
+}
+
+JsonReader::JsonReader(std::string file, std::string entry, const nlohmann::json& node)
+    : file_(std::move(file)), entry_(std::move(entry)), node_(node) {
+  if (!node_.is_object()) fail("expected an object");
+}
+
+void JsonReader::fail(const std::string& problem) const { throw DataError(file_, entry_, problem); }
+
+JsonReader JsonReader::child(const std::string& entry, const nlohmann::json& node) const {
+  return {file_, entry_.empty() ? entry : entry_ + "." + entry, node};
+}
+
+bool JsonReader::has(const char* key) const { return node_.contains(key) && !node_.at(key).is_null(); }
+
+const nlohmann::json& JsonReader::member(const char* key) const {
+  if (!node_.contains(key)) fail(std::string("missing \"") + key + "\"");
+  return node_.at(key);
+}
+
+std::string JsonReader::string(const char* key) const {
+  const auto& v = member(key);
+  if (!v.is_string()) fail(std::string("\"") + key + "\" must be a text");
+  return v.get<std::string>();
+}
+
+std::string JsonReader::string_or(const char* key, const std::string& fallback) const {
+  return has(key) ? string(key) : fallback;
+}
+
+double JsonReader::number(const char* key) const {
+  const auto& v = member(key);
+  if (!v.is_number() || !std::isfinite(v.get<double>())) {
+    fail(std::string("\"") + key + "\" must be a number");
+  }
+  return v.get<double>();
+}
+
+double JsonReader::number_or(const char* key, double fallback) const {
+  return has(key) ? number(key) : fallback;
+}
+
+int JsonReader::integer(const char* key) const {
+  const auto& v = member(key);
+  if (!v.is_number_integer()) fail(std::string("\"") + key + "\" must be a whole number");
+  const auto n = v.get<long long>();
+  if (n < -1000000000LL || n > 1000000000LL) fail(std::string("\"") + key + "\" is out of range");
+  return static_cast<int>(n);
+}
+
+int JsonReader::integer_or(const char* key, int fallback) const {
+  return has(key) ? integer(key) : fallback;
+}
+
+bool JsonReader::boolean_or(const char* key, bool fallback) const {
+  if (!has(key)) return fallback;
+  const auto& v = member(key);
+  if (!v.is_boolean()) fail(std::string("\"") + key + "\" must be true or false");
+  return v.get<bool>();
+}
+
+const nlohmann::json& JsonReader::array(const char* key) const {
+  const auto& v = member(key);
+  if (!v.is_array()) fail(std::string("\"") + key + "\" must be a list");
+  return v;
+}
+
+const nlohmann::json& JsonReader::object(const char* key) const {
+  const auto& v = member(key);
+  if (!v.is_object()) fail(std::string("\"") + key + "\" must be an object");
+  return v;
+}
+
+std::uint32_t JsonReader::colour_or(const char* key, std::uint32_t fallback) const {
+  if (!has(key)) return fallback;
+  const std::string text = string(key);
+  if (text.size() != 7 || text[0] != '#' ||
+      text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+    fail(std::string("\"") + key + "\" must be a colour like #1a2b3c");
+  }
+  return static_cast<std::uint32_t>(std::stoul(text.substr(1), nullptr, 16));
+}
+
+void JsonReader::only(std::initializer_list<const char*> known) const {
+  for (const auto& [key, value] : node_.items()) {
+    bool found = false;
+    for (const char* k : known) found = found || key == k;
+    if (!found) fail("unknown member \"" + key + "\"");
+  }
+}
+
+}  // namespace rp

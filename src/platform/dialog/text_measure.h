@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "platform/renderer.h"
+
+namespace rp {
+
+// Width in view pixels that drawing the text in the style would take; the
+// window build passes the renderer's own measurement.
+using TextMeasure = std::function<double(std::string_view utf8, const TextStyle& style)>;
+
+// A rough stand-in when no renderer can measure: an average advance of a
+// little over half the font size per character, which errs towards wrapping.
+double estimate_text_width(std::string_view utf8, const TextStyle& style);
+
+}  // namespace rp

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/local_ads/house_advert.h"
+#include "platform/renderer.h"
+#include "runtime/sprite_table.h"
+
+namespace rp {
+
+// Draws the banner strip and the interstitial of a house advert. The art is
+// dark, so the words are light.
+class AdArtwork {
+ public:
+  explicit AdArtwork(const SpriteTable& sprites);
+
+  // `advert` may be null when the maker has no apps to advertise.
+  void draw_banner(Renderer& renderer, const HouseAdvert* advert) const;
+  void draw_interstitial(Renderer& renderer, const HouseAdvert* advert, bool close_held) const;
+
+ private:
+  void draw_icon(Renderer& renderer, const HouseAdvert& advert, double x, double y,
+                 double size) const;
+
+  int banner_ = -1;
+  int interstitial_ = -1;
+  int close_ = -1;
+};
+
+}  // namespace rp

@@ -1,0 +1,69 @@
+#include "platform/openal/decode_worker.h"
+
+#include <algorithm>
+
+namespace rp {
+
+DecodeWorker::DecodeWorker(Loader loader, std::size_t max_waiting_bytes)
+    : loader_(std::move(loader)), max_waiting_bytes_(max_waiting_bytes) {
+  thread_ = std::thread([this] { run(); });
+}
+
+DecodeWorker::~DecodeWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void DecodeWorker::enqueue(int sound) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(sound);
+  }
+  wake_.notify_all();
+}
+
+void DecodeWorker::cancel(int sound) {
+  std::lock_guard lock(mutex_);
+  std::erase(queue_, sound);
+}
+
+std::vector<std::pair<int, DecodedRecording>> DecodeWorker::take_finished() {
+  std::vector<std::pair<int, DecodedRecording>> taken;
+  {
+    std::lock_guard lock(mutex_);
+    taken.swap(finished_);
+    finished_bytes_ = 0;
+  }
+  wake_.notify_all();
+  return taken;
+}
+
+bool DecodeWorker::busy() {
+  std::lock_guard lock(mutex_);
+  return running_job_ || !queue_.empty();
+}
+
+void DecodeWorker::run() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [this] {
+      return stopping_ || (!queue_.empty() && finished_bytes_ <= max_waiting_bytes_);
+    });
+    if (stopping_) return;
+    int sound = queue_.front();
+    queue_.pop_front();
+    running_job_ = true;
+    lock.unlock();
+    DecodedRecording recording = loader_(sound);
+    lock.lock();
+    running_job_ = false;
+    finished_bytes_ += recording.bytes();
+    finished_.emplace_back(sound, std::move(recording));
+  }
+}
+
+}  // namespace rp

@@ -1,0 +1,199 @@
+#include "platform/openal/openal_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rp {
+namespace {
+
+constexpr float kMaxPitch = 16.0f;
+constexpr float kMaxGain = 4.0f;
+// On a device, stop_all's fade is the library's own gain ramp over its next
+// period; the sources stop once that has surely been mixed.
+constexpr auto kDeviceFadeTime = std::chrono::milliseconds(30);
+
+}  // namespace
+
+std::unique_ptr<OpenAlMixer> OpenAlMixer::open_loopback(SoundBankConfig sounds, DebugLog& log,
+                                                        MixerOptions options) {
+  std::string problem;
+  auto output = OpenAlOutput::open_loopback(problem);
+  if (!output) {
+    log.line(problem);
+    return nullptr;
+  }
+  return std::unique_ptr<OpenAlMixer>(
+      new OpenAlMixer(std::move(output), std::move(sounds), log, options));
+}
+
+std::unique_ptr<OpenAlMixer> OpenAlMixer::open_device(SoundBankConfig sounds, DebugLog& log,
+                                                      MixerOptions options, DeviceOptions device) {
+  std::string problem;
+  auto output = OpenAlOutput::open_device(device, problem);
+  if (!output) {
+    log.line(problem);
+    return nullptr;
+  }
+  return std::unique_ptr<OpenAlMixer>(
+      new OpenAlMixer(std::move(output), std::move(sounds), log, options));
+}
+
+OpenAlMixer::OpenAlMixer(std::unique_ptr<OpenAlOutput> output, SoundBankConfig sounds,
+                         DebugLog& log, MixerOptions options)
+    : output_(std::move(output)), options_(options) {
+  output_->make_current();
+  std::size_t count = sounds.names.size();
+  bank_ = std::make_unique<SoundBank>(std::move(sounds), log);
+  pitch_.assign(count, 1.0f);
+  gain_.assign(count, 1.0f);
+  for (int i = 0; i < options_.voices; ++i) {
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) break;  // fewer voices than asked
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0, 0, 0);
+    alSourcef(source, AL_MAX_GAIN, kMaxGain);
+    sources_.push_back(source);
+  }
+  slots_.resize(sources_.size());
+  fade_ends_.resize(sources_.size());
+}
+
+OpenAlMixer::~OpenAlMixer() {
+  output_->make_current();
+  for (ALuint source : sources_) {
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
+  }
+  alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
+  bank_.reset();  // its buffers go before the context does
+}
+
+void OpenAlMixer::play(int sound, bool loop, int priority) {
+  if (!bank_->known(sound)) return;
+  output_->make_current();
+  collect_finished();
+  ALuint buffer = bank_->acquire(sound);
+  if (buffer == 0) return;  // missing or unreadable: silence
+  int slot = choose_slot(slots_, priority);
+  if (slot < 0) {
+    bank_->release(sound);
+    return;
+  }
+  if (slots_[slot].sound >= 0) end_voice(slot);
+  ALuint source = sources_[slot];
+  alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  alSourcef(source, AL_PITCH, pitch_[sound]);
+  alSourcef(source, AL_GAIN, gain_[sound]);
+  alSourcePlay(source);
+  slots_[slot] = VoiceSlot{sound, priority, ++started_, false};
+}
+
+void OpenAlMixer::stop_all() {
+  output_->make_current();
+  auto fade_end = std::chrono::steady_clock::now() + kDeviceFadeTime;
+  for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
+    VoiceSlot& slot = slots_[i];
+    if (slot.sound < 0 || slot.fading) continue;
+    if (options_.stop_fade_frames <= 0) {
+      end_voice(i);
+      continue;
+    }
+    // Silent from now on as far as the app can tell; the source itself stops
+    // after the library's gain ramp has taken it to zero.
+    slot.fading = true;
+    fade_ends_[i] = fade_end;
+    alSourcef(sources_[i], AL_GAIN, 0.0f);
+  }
+}
+
+void OpenAlMixer::set_pitch(int sound, double factor) {
+  if (!bank_->known(sound) || std::isnan(factor)) return;
+  float pitch = static_cast<float>(std::clamp(factor, 0.0, static_cast<double>(kMaxPitch)));
+  pitch_[sound] = pitch;
+  output_->make_current();
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].sound == sound && !slots_[i].fading) alSourcef(sources_[i], AL_PITCH, pitch);
+  }
+}
+
+void OpenAlMixer::set_gain(int sound, double gain, double /*fade_ms*/) {
+  if (!bank_->known(sound) || std::isnan(gain)) return;
+  float value = static_cast<float>(std::clamp(gain, 0.0, static_cast<double>(kMaxGain)));
+  gain_[sound] = value;
+  output_->make_current();
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].sound == sound && !slots_[i].fading) alSourcef(sources_[i], AL_GAIN, value);
+  }
+}
+
+void OpenAlMixer::preload(const std::vector<int>& sounds) {
+  output_->make_current();
+  bank_->preload(sounds);
+}
+
+void OpenAlMixer::pump() {
+  output_->make_current();
+  bank_->pump();
+  if (!loopback()) end_fading_voices(true);
+  collect_finished();
+}
+
+void OpenAlMixer::render(int16_t* out, int frames) {
+  if (frames <= 0) return;
+  output_->make_current();
+  if (!loopback()) {
+    std::fill(out, out + frames, int16_t{0});
+    return;
+  }
+  int done = 0;
+  if (any_fading()) {
+    // The library ramps a gain change across one render call, so the first
+    // short call takes the stopped voices to zero; they end right after it.
+    done = std::min(frames, options_.stop_fade_frames);
+    output_->render(out, done);
+    end_fading_voices(false);
+  }
+  output_->render(out + done, frames - done);
+  collect_finished();
+}
+
+int OpenAlMixer::busy_voices() {
+  collect_finished();
+  return static_cast<int>(
+      std::count_if(slots_.begin(), slots_.end(), [](const VoiceSlot& s) { return s.sound >= 0; }));
+}
+
+void OpenAlMixer::collect_finished() {
+  for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
+    if (slots_[i].sound < 0 || slots_[i].fading) continue;
+    ALint state = AL_STOPPED;
+    alGetSourcei(sources_[i], AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED || state == AL_INITIAL) end_voice(i);
+  }
+}
+
+void OpenAlMixer::end_voice(int slot) {
+  ALuint source = sources_[slot];
+  alSourceStop(source);
+  alSourcei(source, AL_BUFFER, 0);
+  bank_->release(slots_[slot].sound);
+  slots_[slot] = VoiceSlot{};
+}
+
+void OpenAlMixer::end_fading_voices(bool only_expired) {
+  auto now = std::chrono::steady_clock::now();
+  for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
+    if (!slots_[i].fading) continue;
+    if (only_expired && now < fade_ends_[i]) continue;
+    end_voice(i);
+  }
+}
+
+bool OpenAlMixer::any_fading() const {
+  return std::any_of(slots_.begin(), slots_.end(), [](const VoiceSlot& s) { return s.fading; });
+}
+
+}  // namespace rp

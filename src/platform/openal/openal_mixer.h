@@ -1,0 +1,85 @@
+#pragma once
+
+#include <AL/al.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/mixer.h"
+#include "platform/openal/openal_output.h"
+#include "platform/openal/sound_bank.h"
+#include "platform/openal/voice_slots.h"
+
+namespace rp {
+
+struct MixerOptions {
+  int voices = 32;
+  // A voice ended by stop_all ramps to silence over this many frames instead
+  // of being cut mid-waveform (4 ms at 48 kHz). 0 cuts at once.
+  int stop_fade_frames = 192;
+};
+
+// The Mixer on OpenAL Soft: a pool of sources playing static buffers from a
+// SoundBank. All calls come from one thread, the frame loop's.
+class OpenAlMixer : public Mixer {
+ public:
+  // Headless: the loopback device, mixed only by render(). Null (and one log
+  // line) when OpenAL cannot give one.
+  static std::unique_ptr<OpenAlMixer> open_loopback(SoundBankConfig sounds, DebugLog& log,
+                                                    MixerOptions options = {});
+  // The system's default output. Null (and one log line) when there is none:
+  // the app then runs silent on a NullMixer.
+  static std::unique_ptr<OpenAlMixer> open_device(SoundBankConfig sounds, DebugLog& log,
+                                                  MixerOptions options = {},
+                                                  DeviceOptions device = {});
+  ~OpenAlMixer() override;
+  OpenAlMixer(const OpenAlMixer&) = delete;
+  OpenAlMixer& operator=(const OpenAlMixer&) = delete;
+
+  void play(int sound, bool loop, int priority) override;
+  void stop_all() override;
+  // Negative factors play as 0 (frozen), NaN is ignored, the top is 16.
+  void set_pitch(int sound, double factor) override;
+  // Clamped to [0, 4]; NaN is ignored. `fade_ms` is not used: the change is
+  // immediate, and OpenAL smooths it over the next mixed block.
+  void set_gain(int sound, double gain, double fade_ms) override;
+
+  // Decodes these sounds in the background.
+  void preload(const std::vector<int>& sounds);
+  // Once a frame: buffers for background decodes, finished one-shot voices,
+  // and (on a device) the end of stop_all's fades.
+  void pump();
+  // Loopback: mixes the next `frames` mono 16-bit samples at 48 000 Hz. Voices
+  // started since the last call begin at out[0]. A device mixer writes zeros.
+  void render(int16_t* out, int frames);
+
+  [[nodiscard]] bool loopback() const { return output_->loopback(); }
+  [[nodiscard]] double latency_ms() const { return output_->latency_ms(); }
+  [[nodiscard]] std::string description() const { return output_->description(); }
+  // Voices holding a sound, including those still fading out.
+  [[nodiscard]] int busy_voices();
+  [[nodiscard]] SoundBank& bank() { return *bank_; }
+
+ private:
+  OpenAlMixer(std::unique_ptr<OpenAlOutput> output, SoundBankConfig sounds, DebugLog& log,
+              MixerOptions options);
+  void collect_finished();
+  void end_voice(int slot);
+  void end_fading_voices(bool only_expired);
+  [[nodiscard]] bool any_fading() const;
+
+  std::unique_ptr<OpenAlOutput> output_;
+  std::unique_ptr<SoundBank> bank_;
+  MixerOptions options_;
+  std::vector<ALuint> sources_;
+  std::vector<VoiceSlot> slots_;
+  std::vector<std::chrono::steady_clock::time_point> fade_ends_;
+  std::vector<float> pitch_;
+  std::vector<float> gain_;
+  std::uint64_t started_ = 0;
+};
+
+}  // namespace rp

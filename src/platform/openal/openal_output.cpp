@@ -1,0 +1,149 @@
+#include "platform/openal/openal_output.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace rp {
+namespace {
+
+constexpr int kLoopbackRate = 48000;
+
+int16_t to_int16(float sample) {
+  float scaled = std::nearbyint(sample * 32768.0f);
+  return static_cast<int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
+}
+
+// The limiter delays the output by its look-ahead and bends levels; the
+// recordings are mixed one loop at a time and need neither.
+ALCcontext* create_context(ALCdevice* device, std::vector<ALCint> attributes) {
+  attributes.insert(attributes.end(),
+                    {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_HRTF_SOFT, ALC_FALSE, 0});
+  ALCcontext* context = alcCreateContext(device, attributes.data());
+  if (context == nullptr) return nullptr;
+  if (alcMakeContextCurrent(context) != ALC_TRUE) {
+    alcDestroyContext(context);
+    return nullptr;
+  }
+  // Every voice plays at the listener, unattenuated and unpanned.
+  alDistanceModel(AL_NONE);
+  return context;
+}
+
+void point_config_at(const DeviceOptions& options) {
+  const char* existing = std::getenv("ALSOFT_CONF");
+  if (existing != nullptr && *existing != '\0') return;
+  std::error_code error;
+  auto file = std::filesystem::temp_directory_path(error) / "rhythmpads-alsoft.conf";
+  if (error) return;
+  std::ofstream out(file);
+  out << "[general]\nfrequency = " << options.sample_rate
+      << "\nperiod_size = " << options.period_frames << "\nperiods = " << options.periods << "\n";
+  if (out.good()) setenv("ALSOFT_CONF", file.c_str(), 0);
+}
+
+}  // namespace
+
+std::unique_ptr<OpenAlOutput> OpenAlOutput::open_loopback(std::string& problem) {
+  if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
+    problem = "audio: OpenAL has no loopback device (ALC_SOFT_loopback)";
+    return nullptr;
+  }
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+      alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+  auto render =
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  ALCdevice* device = open != nullptr ? open(nullptr) : nullptr;
+  if (device == nullptr || supported == nullptr || render == nullptr) {
+    if (device != nullptr) alcCloseDevice(device);
+    problem = "audio: cannot open the OpenAL loopback device";
+    return nullptr;
+  }
+  // Float output: the library dithers integer output (silence comes out as
+  // -1), so the conversion to 16 bits is done here, plain rounding.
+  bool mono = supported(device, kLoopbackRate, ALC_MONO_SOFT, ALC_FLOAT_SOFT) == ALC_TRUE;
+  ALCcontext* context =
+      create_context(device, {ALC_FORMAT_CHANNELS_SOFT, mono ? ALC_MONO_SOFT : ALC_STEREO_SOFT,
+                              ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, kLoopbackRate});
+  if (context == nullptr) {
+    alcCloseDevice(device);
+    problem = "audio: cannot create an OpenAL context on the loopback device";
+    return nullptr;
+  }
+  std::unique_ptr<OpenAlOutput> output(new OpenAlOutput(device, context));
+  output->render_ = render;
+  output->channels_ = mono ? 1 : 2;
+  output->description_ = std::string("loopback, 48000 Hz, float, ") + (mono ? "mono" : "stereo");
+  return output;
+}
+
+std::unique_ptr<OpenAlOutput> OpenAlOutput::open_device(const DeviceOptions& options,
+                                                        std::string& problem) {
+  point_config_at(options);
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (device == nullptr) {
+    problem = "audio: no audio output device could be opened; the app runs silent";
+    return nullptr;
+  }
+  int refresh = options.sample_rate / options.period_frames;
+  ALCcontext* context =
+      create_context(device, {ALC_FREQUENCY, options.sample_rate, ALC_REFRESH, refresh});
+  if (context == nullptr) {
+    alcCloseDevice(device);
+    problem = "audio: cannot create an OpenAL context on the output device; the app runs silent";
+    return nullptr;
+  }
+  std::unique_ptr<OpenAlOutput> output(new OpenAlOutput(device, context));
+  output->measure_latency(options);
+  const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+  output->description_ = std::string("device ") + (name != nullptr ? name : "?");
+  return output;
+}
+
+void OpenAlOutput::measure_latency(const DeviceOptions& options) {
+  ALCint frequency = options.sample_rate;
+  alcGetIntegerv(device_, ALC_FREQUENCY, 1, &frequency);
+  if (frequency <= 0) frequency = options.sample_rate;
+  latency_ms_ = 1000.0 * options.period_frames * options.periods / frequency;
+  if (alcIsExtensionPresent(device_, "ALC_SOFT_device_clock") != ALC_TRUE) return;
+  auto get64 =
+      reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
+  if (get64 == nullptr) return;
+  ALCint64SOFT nanoseconds = 0;
+  get64(device_, ALC_DEVICE_LATENCY_SOFT, 1, &nanoseconds);
+  if (nanoseconds > 0) latency_ms_ = static_cast<double>(nanoseconds) / 1e6;
+}
+
+OpenAlOutput::~OpenAlOutput() {
+  if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
+  alcDestroyContext(context_);
+  alcCloseDevice(device_);
+}
+
+void OpenAlOutput::make_current() {
+  if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+}
+
+void OpenAlOutput::render(int16_t* out, int frames) {
+  if (frames <= 0) return;
+  if (render_ == nullptr) {
+    std::fill(out, out + frames, int16_t{0});
+    return;
+  }
+  mixed_.resize(static_cast<std::size_t>(frames) * channels_);
+  render_(device_, mixed_.data(), frames);
+  for (int i = 0; i < frames; ++i) {
+    float sum = 0;
+    for (int c = 0; c < channels_; ++c) sum += mixed_[i * channels_ + c];
+    out[i] = to_int16(sum / channels_);
+  }
+}
+
+}  // namespace rp

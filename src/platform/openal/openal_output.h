@@ -1,0 +1,58 @@
+#pragma once
+
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rp {
+
+// Buffering asked of a real output device.
+struct DeviceOptions {
+  int sample_rate = 48000;
+  int period_frames = 256;
+  int periods = 3;
+};
+
+// One OpenAL device with its context, made current on opening. Either a real
+// output device or a loopback device that mixes only when render() asks.
+class OpenAlOutput {
+ public:
+  // Mono at 48 000 Hz (stereo, folded to mono by render(), where the library
+  // lacks mono loopback). Null and `problem` set when it cannot open.
+  static std::unique_ptr<OpenAlOutput> open_loopback(std::string& problem);
+  // OpenAL Soft 1.19 takes the period only from its configuration, so this
+  // points ALSOFT_CONF at a small file with `options`, unless the user has set
+  // ALSOFT_CONF already; it only works before the process's first OpenAL call.
+  static std::unique_ptr<OpenAlOutput> open_device(const DeviceOptions& options,
+                                                   std::string& problem);
+  ~OpenAlOutput();
+  OpenAlOutput(const OpenAlOutput&) = delete;
+  OpenAlOutput& operator=(const OpenAlOutput&) = delete;
+
+  [[nodiscard]] bool loopback() const { return render_ != nullptr; }
+  // Loopback only: mixes `frames` mono samples into `out`, rounded to 16 bits.
+  void render(int16_t* out, int frames);
+  // Makes this output's context current (several outputs in one process).
+  void make_current();
+  // Device: the library's own figure when it reports one, else period x periods.
+  [[nodiscard]] double latency_ms() const { return latency_ms_; }
+  [[nodiscard]] std::string description() const { return description_; }
+
+ private:
+  OpenAlOutput(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
+  void measure_latency(const DeviceOptions& options);
+
+  ALCdevice* device_ = nullptr;
+  ALCcontext* context_ = nullptr;
+  LPALCRENDERSAMPLESSOFT render_ = nullptr;
+  int channels_ = 1;
+  std::vector<float> mixed_;
+  double latency_ms_ = 0;
+  std::string description_;
+};
+
+}  // namespace rp

@@ -1,0 +1,156 @@
+#include "platform/openal/sound_bank.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/openal/recording_locator.h"
+
+namespace rp {
+namespace {
+
+// Enough finished decodes to keep pump() busy for a while without letting a
+// large preload pile up PCM that no buffer holds yet.
+constexpr std::size_t kMaxWaitingBytes = std::size_t{8} << 20;
+
+std::string folder_list(const std::vector<std::filesystem::path>& folders) {
+  std::string text;
+  for (const auto& folder : folders) {
+    if (!text.empty()) text += ", ";
+    text += folder.string();
+  }
+  return text.empty() ? "(no folder)" : text;
+}
+
+}  // namespace
+
+SoundBank::SoundBank(SoundBankConfig config, DebugLog& log)
+    : config_(std::move(config)), log_(log), entries_(config_.names.size()) {
+  worker_ =
+      std::make_unique<DecodeWorker>([this](int sound) { return load(sound); }, kMaxWaitingBytes);
+}
+
+SoundBank::~SoundBank() {
+  worker_.reset();
+  for (Entry& entry : entries_) {
+    if (entry.buffer != 0) alDeleteBuffers(1, &entry.buffer);
+  }
+}
+
+bool SoundBank::known(int sound) const {
+  return sound >= 0 && sound < size() && !config_.names[sound].empty();
+}
+
+bool SoundBank::resident(int sound) const {
+  return known(sound) && entries_[sound].state == State::kResident;
+}
+
+DecodedRecording SoundBank::load(int sound) const {
+  const std::string& name = config_.names[sound];
+  std::string label = "audio: sound " + std::to_string(sound) + " (" + name + "): ";
+  auto file = find_recording(config_.folders, name);
+  if (!file) {
+    DecodedRecording missing;
+    missing.error = label + "no file " + name + ".flac, .ogg or .wav in " +
+                    folder_list(config_.folders) + "; it plays silence";
+    return missing;
+  }
+  DecodedRecording recording = decode_recording(*file);
+  if (!recording.ok()) {
+    recording.error =
+        label + "cannot decode " + file->string() + " (" + recording.error + "); it plays silence";
+  }
+  return recording;
+}
+
+void SoundBank::preload(const std::vector<int>& sounds) {
+  for (int sound : sounds) {
+    if (!known(sound) || entries_[sound].state != State::kUnloaded) continue;
+    entries_[sound].state = State::kQueued;
+    worker_->enqueue(sound);
+  }
+}
+
+void SoundBank::pump() { take_worker_results(); }
+
+void SoundBank::take_worker_results() {
+  for (auto& [sound, recording] : worker_->take_finished()) {
+    // A sound decoded meanwhile by acquire() keeps its buffer.
+    if (entries_[sound].state == State::kQueued) install(sound, std::move(recording));
+  }
+}
+
+void SoundBank::install(int sound, DecodedRecording recording) {
+  Entry& entry = entries_[sound];
+  if (!recording.ok()) {
+    entry.state = State::kFailed;
+    entry.problem = std::move(recording.error);
+    return;
+  }
+  alGetError();
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, AL_FORMAT_MONO16, recording.samples.data(),
+               static_cast<ALsizei>(recording.bytes()), recording.sample_rate);
+  if (alGetError() != AL_NO_ERROR) {
+    if (buffer != 0) alDeleteBuffers(1, &buffer);
+    entry.state = State::kFailed;
+    entry.problem = "audio: sound " + std::to_string(sound) + " (" + config_.names[sound] +
+                    "): OpenAL refused its buffer; it plays silence";
+    return;
+  }
+  entry.state = State::kResident;
+  entry.buffer = buffer;
+  entry.bytes = recording.bytes();
+  entry.last_use = ++use_clock_;
+  resident_bytes_ += entry.bytes;
+  evict_to_fit(sound);
+}
+
+void SoundBank::evict_to_fit(int keep) {
+  while (resident_bytes_ > config_.memory_budget_bytes) {
+    int victim = -1;
+    for (int i = 0; i < size(); ++i) {
+      const Entry& e = entries_[i];
+      if (i == keep || e.state != State::kResident || e.users > 0) continue;
+      if (victim < 0 || e.last_use < entries_[victim].last_use) victim = i;
+    }
+    if (victim < 0) return;  // everything left is playing: over budget for now
+    Entry& e = entries_[victim];
+    alDeleteBuffers(1, &e.buffer);
+    resident_bytes_ -= e.bytes;
+    e = Entry{};
+  }
+}
+
+ALuint SoundBank::acquire(int sound) {
+  if (!known(sound)) return 0;
+  Entry& entry = entries_[sound];
+  if (entry.state == State::kQueued) {
+    worker_->cancel(sound);
+    take_worker_results();
+  }
+  // Decode here and now, so that the sound starts in this very frame whatever
+  // the worker has done so far.
+  if (entry.state == State::kQueued || entry.state == State::kUnloaded) {
+    install(sound, load(sound));
+  }
+  if (entry.state == State::kFailed) {
+    if (!entry.reported) log_.line(entry.problem);
+    entry.reported = true;
+    return 0;
+  }
+  ++entry.users;
+  entry.last_use = ++use_clock_;
+  return entry.buffer;
+}
+
+void SoundBank::release(int sound) {
+  if (!known(sound) || entries_[sound].users == 0) return;
+  --entries_[sound].users;
+}
+
+void SoundBank::wait_for_worker() {
+  while (worker_->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+}  // namespace rp

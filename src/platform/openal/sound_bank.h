@@ -1,0 +1,84 @@
+#pragma once
+
+#include <AL/al.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/openal/decode_worker.h"
+#include "platform/openal/recording_decoder.h"
+
+namespace rp {
+
+struct SoundBankConfig {
+  // Recording name by sound asset index; an empty name marks an unused index.
+  std::vector<std::string> names;
+  // Searched in order for `<name>.flac|.ogg|.wav`; the first hit wins, so a
+  // user folder goes before the generated recordings.
+  std::vector<std::filesystem::path> folders;
+  // Decoded PCM kept in OpenAL buffers; least recently used idle buffers go first.
+  std::size_t memory_budget_bytes = std::size_t{48} << 20;
+};
+
+// The recordings as OpenAL buffers, decoded on demand or ahead of time.
+// Every OpenAL call happens on the owner's thread, with the owner's context
+// current; the decode worker only reads files.
+class SoundBank {
+ public:
+  SoundBank(SoundBankConfig config, DebugLog& log);
+  ~SoundBank();
+  SoundBank(const SoundBank&) = delete;
+  SoundBank& operator=(const SoundBank&) = delete;
+
+  [[nodiscard]] bool known(int sound) const;
+  [[nodiscard]] int size() const { return static_cast<int>(entries_.size()); }
+
+  // Decodes these sounds in the background; their buffers are made in pump()
+  // or by the first acquire() that needs them.
+  void preload(const std::vector<int>& sounds);
+  // Once a frame: turns finished background decodes into buffers.
+  void pump();
+  // The buffer of `sound`, decoded at once if it is not ready, counted as in
+  // use until release(). 0 when the sound is unknown or its file is missing or
+  // unreadable (one log line names the file, the first time).
+  ALuint acquire(int sound);
+  void release(int sound);
+
+  [[nodiscard]] bool resident(int sound) const;
+  [[nodiscard]] std::size_t resident_bytes() const { return resident_bytes_; }
+  // Blocks until the worker has nothing left to do (tests, benchmarks).
+  void wait_for_worker();
+
+ private:
+  enum class State { kUnloaded, kQueued, kResident, kFailed };
+  struct Entry {
+    State state = State::kUnloaded;
+    ALuint buffer = 0;
+    std::size_t bytes = 0;
+    int users = 0;
+    std::uint64_t last_use = 0;
+    std::string problem;
+    bool reported = false;
+  };
+
+  // Safe on the worker thread: reads only the immutable configuration.
+  [[nodiscard]] DecodedRecording load(int sound) const;
+  void install(int sound, DecodedRecording recording);
+  void evict_to_fit(int keep);
+  void take_worker_results();
+
+  const SoundBankConfig config_;
+  DebugLog& log_;
+  std::vector<Entry> entries_;
+  std::uint64_t use_clock_ = 0;
+  std::size_t resident_bytes_ = 0;
+  // Declared last so that its thread stops before the rest goes away.
+  std::unique_ptr<DecodeWorker> worker_;
+};
+
+}  // namespace rp

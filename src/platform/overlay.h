@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/renderer.h"
+#include "runtime/pointer.h"
+
+namespace rp {
+
+// Something the platform draws over the app's screen and that may take the
+// pointer: the message dialog, an interstitial, the banner strip.
+class Overlay {
+ public:
+  virtual ~Overlay() = default;
+  // While modal, every pointer event goes to the overlay and none to the app.
+  [[nodiscard]] virtual bool modal() const = 0;
+  // Offered each pointer event (view pixels) before the app; true: taken.
+  virtual bool handle_pointer(const PointerEvent& event) = 0;
+  // Once a frame, before the app's handlers (`frame` counts from 1).
+  virtual void tick(long frame) = 0;
+  // Drawn after the app's instances, in view pixels.
+  virtual void draw(Renderer& renderer) = 0;
+};
+
+}  // namespace rp

@@ -1,0 +1,303 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/fontconfig_font_locator.h"
+#include "platform/sdl/sprite_baker.h"
+#include "platform/sdl/surface_blend.h"
+
+namespace rp {
+namespace {
+
+Uint8 alpha_byte(double alpha) {
+  return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+}
+
+// Edges are rounded one by one so that neighbouring rectangles meet exactly,
+// the same on every backend.
+SDL_Rect pixel_rect(double x, double y, double w, double h) {
+  const long left = std::lround(x);
+  const long top = std::lround(y);
+  return SDL_Rect{static_cast<int>(left), static_cast<int>(top),
+                  static_cast<int>(std::lround(x + w) - left),
+                  static_cast<int>(std::lround(y + h) - top)};
+}
+
+void set_colour(SDL_Renderer* r, std::uint32_t rgb, Uint8 a) {
+  SDL_SetRenderDrawColor(r, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                         static_cast<Uint8>(rgb), a);
+}
+
+TexturePtr make_texture(SDL_Renderer* renderer, SDL_Surface* surface) {
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface));
+  if (texture) {
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  }
+  return texture;
+}
+
+}  // namespace
+
+SdlRenderer::LibraryGuard::~LibraryGuard() {
+  if (ttf) TTF_Quit();
+  if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SdlRenderer::SdlRenderer(const FontTable& fonts, RendererOptions options)
+    : locator_(options.font_locator ? std::move(options.font_locator)
+                                    : std::make_unique<FontconfigFontLocator>()),
+      data_dir_(std::move(options.data_dir)),
+      text_cache_(options.text_cache_entries),
+      fonts_(fonts, *locator_) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+bool SdlRenderer::load_sprites(const SpriteTable& sprites, std::string* error) {
+  sprites_.clear();
+  baked_.clear();
+  sprites_.reserve(static_cast<std::size_t>(sprites.size()));
+  baked_.resize(static_cast<std::size_t>(sprites.size()));
+  for (int id = 0; id < sprites.size(); ++id) {
+    const SpriteInfo& info = sprites.at(id);
+    if (info.file.empty() && info.captions.empty()) {
+      sprites_.emplace_back();  // invisible: nothing to draw
+      continue;
+    }
+    SurfacePtr baked = bake_sprite(info, data_dir_, fonts_, error);
+    if (!baked) return false;
+    TexturePtr texture = make_texture(renderer_.get(), baked.get());
+    if (!texture) {
+      *error = "sprite \"" + info.name + "\": cannot make a texture: " + SDL_GetError();
+      return false;
+    }
+    sprites_.push_back(std::move(texture));
+    if (frame_) baked_[static_cast<std::size_t>(id)] = std::move(baked);
+  }
+  return true;
+}
+
+void SdlRenderer::note_error(const std::string& message) {
+  if (error_.empty()) error_ = message;
+}
+
+void SdlRenderer::begin_frame(std::uint32_t background_rgb) {
+  if (design_target_) SDL_SetRenderTarget(renderer_.get(), design_target_.get());
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  set_colour(renderer_.get(), background_rgb, 255);
+  SDL_RenderClear(renderer_.get());
+}
+
+void SdlRenderer::draw_sprite(int sprite, double x, double y, double w, double h, double alpha) {
+  if (sprite < 0 || static_cast<std::size_t>(sprite) >= sprites_.size()) {
+    note_error("draw_sprite: no sprite " + std::to_string(sprite));
+    return;
+  }
+  SDL_Texture* texture = sprites_[static_cast<std::size_t>(sprite)].get();
+  const Uint8 a = alpha_byte(alpha);
+  if (texture == nullptr || a == 0) return;
+  const SDL_Rect dst = pixel_rect(x, y, w, h);
+  if (dst.w <= 0 || dst.h <= 0) return;
+  const SDL_Surface* baked = frame_ ? baked_[static_cast<std::size_t>(sprite)].get() : nullptr;
+  // SDL's own blit is quick without an alpha modulation, and slow with one.
+  if (a < 255 && baked != nullptr && baked->w == dst.w && baked->h == dst.h) {
+    SDL_RenderFlush(renderer_.get());  // queued drawing lands first
+    blend_onto_opaque(*baked, *frame_, dst.x, dst.y, a);
+    return;
+  }
+  SDL_SetTextureAlphaMod(texture, a);
+  SDL_RenderCopy(renderer_.get(), texture, nullptr, &dst);
+}
+
+const TextTexture* SdlRenderer::text_texture(std::string_view utf8, const TextStyle& style) {
+  const int px = fonts_.pixel_size(style.font, style.size);
+  const std::string key = TextTextureCache::key(utf8, style.font, px, style.colour);
+  if (const TextTexture* hit = text_cache_.find(key)) return hit;
+  std::string error;
+  TTF_Font* font = fonts_.get(style.font, style.size, &error);
+  if (font == nullptr) {
+    note_error("draw_text: " + error);
+    return nullptr;
+  }
+  const std::string text(utf8);
+  const SDL_Color colour{static_cast<Uint8>(style.colour >> 16),
+                         static_cast<Uint8>(style.colour >> 8), static_cast<Uint8>(style.colour),
+                         255};
+  SurfacePtr surface(TTF_RenderUTF8_Blended(font, text.c_str(), colour));
+  if (!surface) {
+    note_error("draw_text \"" + text + "\": " + TTF_GetError());
+    return nullptr;
+  }
+  TextTexture entry{make_texture(renderer_.get(), surface.get()), surface->w, surface->h};
+  if (!entry.texture) {
+    note_error("draw_text \"" + text + "\": " + SDL_GetError());
+    return nullptr;
+  }
+  return &text_cache_.put(key, std::move(entry));
+}
+
+void SdlRenderer::draw_text(std::string_view utf8, double x, double y, const TextStyle& style) {
+  if (utf8.empty()) return;
+  const TextTexture* text = text_texture(utf8, style);
+  if (text == nullptr) return;
+  double left = x;
+  if (style.align == HAlign::kCenter) left -= text->width / 2.0;
+  if (style.align == HAlign::kRight) left -= text->width;
+  // Whole pixels keep glyphs crisp: the texture is never resampled.
+  const SDL_Rect dst{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(y)),
+                     text->width, text->height};
+  SDL_RenderCopy(renderer_.get(), text->texture.get(), nullptr, &dst);
+}
+
+bool SdlRenderer::measure_text(std::string_view utf8, const TextStyle& style, int* w, int* h) {
+  *w = *h = 0;
+  if (utf8.empty()) return true;
+  const TextTexture* text = text_texture(utf8, style);
+  if (text == nullptr) return false;
+  *w = text->width;
+  *h = text->height;
+  return true;
+}
+
+void SdlRenderer::fill_rect(double x, double y, double w, double h, std::uint32_t rgb,
+                            double alpha) {
+  const Uint8 a = alpha_byte(alpha);
+  const SDL_Rect dst = pixel_rect(x, y, w, h);
+  if (a == 0 || dst.w <= 0 || dst.h <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  set_colour(renderer_.get(), rgb, a);
+  SDL_RenderFillRect(renderer_.get(), &dst);
+}
+
+void SdlRenderer::end_frame() {
+  if (design_target_) {
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    int out_w = 0;
+    int out_h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &out_w, &out_h);
+    const Letterbox box = fit_design_frame(out_w, out_h);
+    const SDL_Rect dst =
+        pixel_rect(box.offset_x, box.offset_y, kDesignWidth * box.scale, kDesignHeight * box.scale);
+    SDL_RenderCopy(renderer_.get(), design_target_.get(), nullptr, &dst);
+  }
+  SDL_RenderPresent(renderer_.get());
+}
+
+DesignPoint SdlRenderer::window_to_design(double x, double y) const {
+  if (!window_) return DesignPoint{x, y};
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  return to_design(fit_design_frame(w, h), x, y);
+}
+
+SurfacePtr SdlRenderer::read_frame() {
+  SurfacePtr out(
+      SDL_CreateRGBSurfaceWithFormat(0, kDesignWidth, kDesignHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!out) {
+    note_error(std::string("read_frame: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (frame_) {
+    SDL_RenderFlush(renderer_.get());
+    SDL_SetSurfaceBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(frame_.get(), nullptr, out.get(), nullptr);
+    return out;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_.get());
+  SDL_SetRenderTarget(renderer_.get(), design_target_.get());
+  const int rc = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                      out->pixels, out->pitch);
+  SDL_SetRenderTarget(renderer_.get(), previous);
+  if (rc != 0) {
+    note_error(std::string("read_frame: ") + SDL_GetError());
+    return nullptr;
+  }
+  return out;
+}
+
+bool SdlRenderer::save_png(const std::string& path) {
+  SurfacePtr frame = read_frame();
+  if (!frame) return false;
+  // Opaque frame: store RGB so that readers compare colours, not alpha.
+  SurfacePtr rgb(SDL_ConvertSurfaceFormat(frame.get(), SDL_PIXELFORMAT_RGB24, 0));
+  if (!rgb || IMG_SavePNG(rgb.get(), path.c_str()) != 0) {
+    note_error("save_png " + path + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<SdlRenderer> make_headless_renderer(const SpriteTable& sprites,
+                                                    const FontTable& fonts, RendererOptions options,
+                                                    std::string* error) {
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer(fonts, std::move(options)));
+  if (TTF_Init() != 0) {
+    *error = std::string("TTF_Init: ") + TTF_GetError();
+    return nullptr;
+  }
+  r->libraries_.ttf = true;
+  r->frame_.reset(
+      SDL_CreateRGBSurfaceWithFormat(0, kDesignWidth, kDesignHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (r->frame_) r->renderer_.reset(SDL_CreateSoftwareRenderer(r->frame_.get()));
+  if (!r->renderer_) {
+    *error = std::string("headless renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (!r->load_sprites(sprites, error)) return nullptr;
+  return r;
+}
+
+std::unique_ptr<SdlRenderer> make_window_renderer(const SpriteTable& sprites,
+                                                  const FontTable& fonts, RendererOptions options,
+                                                  const WindowOptions& window, std::string* error) {
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer(fonts, std::move(options)));
+  if (TTF_Init() != 0) {
+    *error = std::string("TTF_Init: ") + TTF_GetError();
+    return nullptr;
+  }
+  r->libraries_.ttf = true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *error = std::string("SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  r->libraries_.video = true;
+  r->window_.reset(SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, window.width, window.height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!r->window_) {
+    *error = std::string("SDL_CreateWindow: ") + SDL_GetError();
+    return nullptr;
+  }
+  const Uint32 vsync = window.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  if (!window.software) {
+    r->renderer_.reset(SDL_CreateRenderer(
+        r->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync));
+  }
+  if (!r->renderer_) {
+    r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1,
+                                          SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+  }
+  if (!r->renderer_) {
+    *error = std::string("SDL_CreateRenderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  r->design_target_.reset(SDL_CreateTexture(r->renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_TARGET, kDesignWidth, kDesignHeight));
+  if (!r->design_target_) {
+    *error = std::string("design frame texture: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(r->design_target_.get(), SDL_ScaleModeLinear);
+  if (!r->load_sprites(sprites, error)) return nullptr;
+  return r;
+}
+
+}  // namespace rp

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <SDL.h>
+
+namespace rp {
+
+// Pixel blending on ARGB8888 surfaces with straight (not premultiplied)
+// alpha, clipped to dst. Deterministic integer arithmetic.
+
+// General "over": dst may be transparent. SDL's own blend treats transparent
+// destination pixels as black, which would darken caption edges on clear
+// parts of a sprite.
+void blend_over(const SDL_Surface& src, SDL_Surface& dst, int x, int y);
+
+// src at opacity alpha (0..255) over an opaque dst, which stays opaque. The
+// headless frame's fast path: SDL's software blitter falls back to a slow
+// generic loop whenever a texture has an alpha modulation.
+void blend_onto_opaque(const SDL_Surface& src, SDL_Surface& dst, int x, int y, Uint8 alpha);
+
+}  // namespace rp

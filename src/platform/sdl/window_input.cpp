@@ -1,0 +1,83 @@
+#include "platform/sdl/window_input.h"
+
+#include "platform/sdl/design_frame.h"
+
+namespace rp {
+namespace {
+
+WindowPointerEvent at(WindowPointerEvent::Kind kind, double wx, double wy, int window_w, int window_h) {
+  const DesignPoint p = to_design(fit_design_frame(window_w, window_h), wx, wy);
+  return WindowPointerEvent{kind, p.x, p.y};
+}
+
+}  // namespace
+
+std::optional<WindowPointerEvent> PointerTranslator::translate(const SDL_Event& event, int window_w,
+                                                         int window_h) {
+  using Kind = WindowPointerEvent::Kind;
+  switch (event.type) {
+    case SDL_QUIT:
+      return WindowPointerEvent{Kind::kQuit};
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return WindowPointerEvent{Kind::kQuit};
+      return std::nullopt;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const SDL_MouseButtonEvent& b = event.button;
+      if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return std::nullopt;
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        if (owner_ != Owner::kNone) return std::nullopt;
+        owner_ = Owner::kMouse;
+        return at(Kind::kDown, b.x, b.y, window_w, window_h);
+      }
+      if (owner_ != Owner::kMouse) return std::nullopt;
+      owner_ = Owner::kNone;
+      return at(Kind::kUp, b.x, b.y, window_w, window_h);
+    }
+    case SDL_MOUSEMOTION: {
+      const SDL_MouseMotionEvent& m = event.motion;
+      // A hovering mouse moves the pointer too; a finger holding it does not yield.
+      if (m.which == SDL_TOUCH_MOUSEID || owner_ == Owner::kFinger) return std::nullopt;
+      return at(Kind::kMove, m.x, m.y, window_w, window_h);
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const SDL_TouchFingerEvent& f = event.tfinger;
+      if (f.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
+      const double wx = f.x * window_w;
+      const double wy = f.y * window_h;
+      if (event.type == SDL_FINGERDOWN) {
+        if (owner_ != Owner::kNone) return std::nullopt;
+        owner_ = Owner::kFinger;
+        touch_ = f.touchId;
+        finger_ = f.fingerId;
+        return at(Kind::kDown, wx, wy, window_w, window_h);
+      }
+      if (owner_ != Owner::kFinger || f.touchId != touch_ || f.fingerId != finger_) {
+        return std::nullopt;
+      }
+      if (event.type == SDL_FINGERUP) {
+        owner_ = Owner::kNone;
+        return at(Kind::kUp, wx, wy, window_w, window_h);
+      }
+      return at(Kind::kMove, wx, wy, window_w, window_h);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+std::vector<WindowPointerEvent> SdlWindowInput::poll() {
+  std::vector<WindowPointerEvent> events;
+  int w = 0;
+  int h = 0;
+  if (window_ != nullptr) SDL_GetWindowSize(window_, &w, &h);
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (auto pointer = translator_.translate(event, w, h)) events.push_back(*pointer);
+  }
+  return events;
+}
+
+}  // namespace rp

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+namespace rp {
+
+// One pointer, in design pixels: the left mouse button or the first finger.
+struct WindowPointerEvent {
+  enum class Kind { kDown, kMove, kUp, kQuit };
+  Kind kind = Kind::kMove;
+  double x = 0;
+  double y = 0;
+};
+
+// Turns SDL events into pointer events. Whichever of the mouse and a finger
+// goes down first owns the pointer until it lifts; other fingers are ignored,
+// and so are the mouse events SDL makes up from touches (and the touches it
+// makes up from the mouse). Kept apart from the event queue so it can be fed
+// made-up events.
+class PointerTranslator {
+ public:
+  // window_w x window_h: the window size in the units of SDL mouse events.
+  std::optional<WindowPointerEvent> translate(const SDL_Event& event, int window_w, int window_h);
+
+ private:
+  enum class Owner { kNone, kMouse, kFinger };
+  Owner owner_ = Owner::kNone;
+  SDL_TouchID touch_ = 0;
+  SDL_FingerID finger_ = 0;
+};
+
+// Drains SDL's event queue once a frame.
+class SdlWindowInput {
+ public:
+  explicit SdlWindowInput(SDL_Window* window) : window_(window) {}
+  std::vector<WindowPointerEvent> poll();
+
+ private:
+  SDL_Window* window_;
+  PointerTranslator translator_;
+};
+
+}  // namespace rp

@@ -1,0 +1,57 @@
+#include "playback/pad_types.h"
+
+#include "navigation/highlight.h"
+#include "playback/markers.h"
+
+namespace rp {
+
+namespace {
+
+// The pad that keeps the frame rate after drawing its label.
+constexpr const char* kRatePad = "sngs_1";
+
+ObjectType pad_type(Game& game, const PadRow& row) {
+  ObjectType type{.name = row.pad_type, .image = row.label ? "pad_area" : "pad_glyph"};
+  World& world = game.world;
+  const int sound = row.sound;
+  type.on_press = [&game, &world, sound](Instance& self) {
+    game.services.mixer->stop_all();
+    remove_all_markers(world);
+    world.set_timer(self, 0, 1);
+    game.state.snd = sound;
+    game.services.mixer->play(sound, true, 1);
+  };
+  type.on_timer[0] = [&world](Instance& self) { world.create(kMarkerType, self.x, self.y); };
+  if (row.label) {
+    const std::string digits = std::to_string(*row.label);
+    const bool sets_rate = row.pad_type == kRatePad;
+    type.on_draw = [&world, digits, sets_rate](Instance& self) {
+      world.set_draw_colour(0x000000);
+      world.set_draw_font("label");
+      world.set_draw_halign(HAlign::kCenter);
+      world.draw_text(self.x, self.y - kLabelRise, digits);
+      if (sets_rate) world.set_fps(60);
+    };
+  }
+  return type;
+}
+
+ObjectType stop_button(Game& game) {
+  ObjectType type{.name = "stoop", .image = "stp_b"};
+  World& world = game.world;
+  add_highlight(type, world, "stp_b", "stp_r", [&game, &world](Instance&) {
+    game.services.mixer->stop_all();
+    remove_all_markers(world);
+  });
+  return type;
+}
+
+}  // namespace
+
+void register_playback_types(TypeRegistry& types, Game& game) {
+  for (const PadRow& row : game.catalogue.rows()) types.add(pad_type(game, row));
+  types.add(ObjectType{.name = kMarkerType, .image = "cercle_red1", .depth = -100});
+  types.add(stop_button(game));
+}
+
+}  // namespace rp

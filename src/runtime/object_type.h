@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "platform/ads.h"
+#include "platform/http_client.h"
+
+namespace rp {
+
+struct Instance;
+
+inline constexpr int kTimerSlots = 12;
+
+using Handler = std::function<void(Instance&)>;
+using HttpReplyHandler = std::function<void(Instance&, const HttpReply&)>;
+using AdEventHandler = std::function<void(Instance&, const AdRecord&)>;
+
+// An object type is a bundle of handlers; an empty handler means the type has
+// none of that kind. Handlers reach the world and the app's services through
+// what they captured when the type was made.
+struct ObjectType {
+  std::string name;
+  std::string image;   // the image instances start with; empty: none
+  double depth = 0;    // the depth instances start with
+  Handler on_create;
+  Handler on_step;     // every frame
+  Handler on_draw;     // when present, the instance shows only what it draws
+  Handler on_press;
+  Handler on_release;
+  Handler on_enter;
+  Handler on_leave;
+  Handler on_any_press;
+  Handler on_held_anywhere;
+  std::array<Handler, kTimerSlots> on_timer;
+  HttpReplyHandler on_http_reply;
+  Handler on_dialog_closed;
+  AdEventHandler on_ad_event;
+};
+
+}  // namespace rp

@@ -1,0 +1,281 @@
+#include "runtime/world.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace rp {
+
+World::World(const TypeRegistry& types, const SpriteTable& sprites, const LayoutSet& layouts)
+    : types_(types), sprites_(sprites), layouts_(layouts) {}
+
+void World::start(const std::string& screen) {
+  frame_ = 0;
+  enter_screen(screen);
+}
+
+// The order of handlers within one frame. Everything else follows from it.
+void World::run_frame(const FrameInput& input) {
+  ++frame_;
+  pointer_.went_down = false;
+  pointer_.released = false;
+  deliver_async(input);
+  run_timers();
+  run_pointer(input.pointer);
+  run_steps();
+  draw();
+  sweep_dead();
+}
+
+void World::finish_frame() {
+  if (!pending_screen_) return;
+  const std::string next = *pending_screen_;
+  pending_screen_.reset();
+  enter_screen(next);
+}
+
+void World::enter_screen(const std::string& screen) {
+  const auto it = layouts_.find(screen);
+  if (it == layouts_.end()) throw std::runtime_error("no screen named " + screen);
+  instances_.clear();
+  hovered_.clear();
+  screen_ = screen;
+  layout_ = &it->second;
+  view_y_ = layout_->view_y;
+  for (const Placement& p : layout_->placements) create(p.type, p.x, p.y, p.depth, p.image);
+  sweep_dead();
+}
+
+Instance* World::create(const std::string& type_name, double x, double y,
+                        std::optional<double> depth, std::optional<std::string> image) {
+  const ObjectType* type = types_.find(type_name);
+  if (type == nullptr) return nullptr;
+  auto instance = std::make_unique<Instance>();
+  instance->id = next_id_++;
+  instance->type = type;
+  instance->x = x;
+  instance->y = y;
+  instance->depth = depth.value_or(type->depth);
+  const std::string& image_name = image ? *image : type->image;
+  instance->image = image_name.empty() ? -1 : sprites_.find(image_name);
+  Instance* raw = instance.get();
+  instances_.push_back(std::move(instance));
+  if (type->on_create) type->on_create(*raw);
+  return raw;
+}
+
+void World::destroy(Instance& instance) { instance.alive = false; }
+
+void World::destroy_all(const std::string& type) {
+  for (auto& instance : instances_) {
+    if (instance->alive && instance->type->name == type) instance->alive = false;
+  }
+}
+
+void World::set_timer(Instance& instance, int slot, int frames) {
+  if (slot < 0 || slot >= kTimerSlots || !instance.type->on_timer[slot]) return;
+  instance.timer_due[slot] = frames >= 1 ? frame_ + frames : 0;
+}
+
+bool World::set_image(Instance& instance, const std::string& image) {
+  const int id = sprites_.find(image);
+  if (id < 0) return false;
+  instance.image = id;
+  return true;
+}
+
+void World::goto_screen(const std::string& screen) {
+  if (observer_ != nullptr) observer_->on_goto(screen);
+  if (layouts_.count(screen) != 0) pending_screen_ = screen;
+}
+
+void World::end_app() {
+  if (observer_ != nullptr) observer_->on_end();
+  ended_ = true;
+}
+
+void World::set_fps(double fps) {
+  if (observer_ != nullptr) observer_->on_set_fps(fps);
+  if (fps > 0) fps_ = fps;
+}
+
+std::vector<Instance*> World::live_snapshot() const {
+  std::vector<Instance*> out;
+  out.reserve(instances_.size());
+  for (const auto& instance : instances_) {
+    if (instance->alive) out.push_back(instance.get());
+  }
+  return out;
+}
+
+void World::deliver_async(const FrameInput& input) {
+  for (const HttpReply& reply : input.http_replies) {
+    for (Instance* instance : live_snapshot()) {
+      if (instance->alive && instance->type->on_http_reply) instance->type->on_http_reply(*instance, reply);
+    }
+  }
+  if (input.dialog_closed) {
+    for (Instance* instance : live_snapshot()) {
+      if (instance->alive && instance->type->on_dialog_closed) instance->type->on_dialog_closed(*instance);
+    }
+  }
+  for (const AdRecord& record : input.ad_records) {
+    for (Instance* instance : live_snapshot()) {
+      if (instance->alive && instance->type->on_ad_event) instance->type->on_ad_event(*instance, record);
+    }
+  }
+}
+
+void World::run_timers() {
+  for (Instance* instance : live_snapshot()) {
+    for (int slot = 0; slot < kTimerSlots; ++slot) {
+      if (!instance->alive || instance->timer_due[slot] != frame_) continue;
+      instance->timer_due[slot] = 0;
+      instance->type->on_timer[slot](*instance);
+    }
+  }
+}
+
+void World::run_pointer(const std::vector<PointerEvent>& events) {
+  // The view may have scrolled or the screen changed under a still pointer.
+  if (pointer_placed_) update_hover();
+  for (const PointerEvent& event : events) apply_pointer_event(event);
+  if (pointer_.held || pointer_.went_down) {
+    for (Instance* instance : live_snapshot()) {
+      if (instance->alive && instance->type->on_held_anywhere) instance->type->on_held_anywhere(*instance);
+    }
+  }
+}
+
+void World::apply_pointer_event(const PointerEvent& event) {
+  if (event.kind == PointerEvent::Kind::kCancel) {
+    pointer_.held = false;
+    return;
+  }
+  pointer_.x = event.x;
+  pointer_.y = event.y;
+  pointer_placed_ = true;
+  update_hover();
+  const bool press = event.kind == PointerEvent::Kind::kDown && !pointer_.held;
+  const bool release = event.kind == PointerEvent::Kind::kUp && pointer_.held;
+  if (!press && !release) return;
+  if (press) {
+    pointer_.held = true;
+    pointer_.went_down = true;
+  } else {
+    pointer_.held = false;
+    pointer_.released = true;
+  }
+  const double px = pointer_x();
+  const double py = pointer_y();
+  for (Instance* instance : live_snapshot()) {
+    if (!instance->alive || !bbox(*instance).contains(px, py)) continue;
+    const Handler& handler = press ? instance->type->on_press : instance->type->on_release;
+    if (handler) handler(*instance);
+  }
+  if (press) {
+    for (Instance* instance : live_snapshot()) {
+      if (instance->alive && instance->type->on_any_press) instance->type->on_any_press(*instance);
+    }
+  }
+}
+
+void World::update_hover() {
+  const double px = pointer_x();
+  const double py = pointer_y();
+  std::vector<int> now;
+  std::vector<Instance*> entered;
+  std::vector<Instance*> left;
+  for (Instance* instance : live_snapshot()) {
+    const bool inside = bbox(*instance).contains(px, py);
+    const bool was = std::find(hovered_.begin(), hovered_.end(), instance->id) != hovered_.end();
+    if (inside) now.push_back(instance->id);
+    if (inside && !was) entered.push_back(instance);
+    if (!inside && was) left.push_back(instance);
+  }
+  hovered_ = std::move(now);
+  for (Instance* instance : left) {
+    if (instance->alive && instance->type->on_leave) instance->type->on_leave(*instance);
+  }
+  for (Instance* instance : entered) {
+    if (instance->alive && instance->type->on_enter) instance->type->on_enter(*instance);
+  }
+}
+
+void World::run_steps() {
+  for (Instance* instance : live_snapshot()) {
+    if (instance->alive && instance->type->on_step) instance->type->on_step(*instance);
+  }
+}
+
+std::vector<const Instance*> World::drawing_order() const {
+  std::vector<const Instance*> order;
+  order.reserve(instances_.size());
+  for (const auto& instance : instances_) {
+    if (instance->alive) order.push_back(instance.get());
+  }
+  // Larger depth first, so that the smallest depth ends up on top.
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+  return order;
+}
+
+void World::draw() {
+  for (const Instance* instance : drawing_order()) {
+    if (!instance->alive) continue;
+    if (instance->type->on_draw) {
+      instance->type->on_draw(*const_cast<Instance*>(instance));
+    } else {
+      draw_self(*instance);
+    }
+  }
+}
+
+void World::sweep_dead() {
+  std::erase_if(instances_, [](const std::unique_ptr<Instance>& i) { return !i->alive; });
+}
+
+Box World::bbox(const Instance& instance) const {
+  if (instance.image < 0) return {};
+  const SpriteInfo& s = sprites_.at(instance.image);
+  double left = instance.x - s.origin_x * instance.xscale;
+  double right = left + s.width * instance.xscale;
+  double top = instance.y - s.origin_y * instance.yscale;
+  double bottom = top + s.height * instance.yscale;
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  return {left, top, right, bottom};
+}
+
+int World::count(const std::string& type) const {
+  int n = 0;
+  for (const auto& instance : instances_) n += instance->alive && instance->type->name == type;
+  return n;
+}
+
+void World::draw_self(const Instance& instance) {
+  if (instance.image >= 0) {
+    draw_sprite(instance.image, instance.x, instance.y, instance.xscale, instance.yscale,
+                instance.alpha);
+  }
+}
+
+void World::draw_sprite(int sprite, double x, double y, double xscale, double yscale, double alpha) {
+  if (renderer_ == nullptr || sprite < 0 || sprite >= sprites_.size()) return;
+  const SpriteInfo& s = sprites_.at(sprite);
+  if (s.file.empty() || alpha <= 0) return;
+  const double w = s.width * xscale;
+  const double h = s.height * yscale;
+  const double left = x - s.origin_x * xscale;
+  const double top = y - s.origin_y * yscale - view_y_;
+  if (top > layout_->view_height || top + h < 0) return;  // outside the view
+  renderer_->draw_sprite(sprite, left, top, w, h, std::min(alpha, 1.0));
+}
+
+void World::draw_text(double x, double y, std::string_view text) {
+  if (renderer_ == nullptr) return;
+  const double top = y - view_y_;
+  if (top > layout_->view_height || top < -200) return;  // outside the view
+  renderer_->draw_text(text, x, top, text_style_);
+}
+
+}  // namespace rp

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/renderer.h"
+#include "runtime/instance.h"
+#include "runtime/pointer.h"
+#include "runtime/screen_layout.h"
+#include "runtime/sprite_table.h"
+#include "runtime/type_registry.h"
+#include "runtime/world_observer.h"
+
+namespace rp {
+
+// What reaches the world from outside in one frame.
+struct FrameInput {
+  std::vector<PointerEvent> pointer;
+  std::vector<HttpReply> http_replies;
+  bool dialog_closed = false;
+  std::vector<AdRecord> ad_records;
+};
+
+// The frame runtime: the instances of the current screen, the view, the
+// pointer, and the order in which handlers run within a frame.
+class World {
+ public:
+  World(const TypeRegistry& types, const SpriteTable& sprites, const LayoutSet& layouts);
+
+  void set_renderer(Renderer* renderer) { renderer_ = renderer; }
+  void set_observer(WorldObserver* observer) { observer_ = observer; }
+
+  // Frame 0: enter the first screen (its creation handlers run).
+  void start(const std::string& screen);
+  // One frame: async deliveries, timers, pointer, per-frame handlers, drawing.
+  void run_frame(const FrameInput& input);
+  // After the frame is drawn and recorded: a requested change of screen
+  // happens here, so the new instances exist before the next frame's timers.
+  void finish_frame();
+
+  // --- operations for handlers ---
+  Instance* create(const std::string& type, double x, double y,
+                   std::optional<double> depth = std::nullopt,
+                   std::optional<std::string> image = std::nullopt);
+  void destroy(Instance& instance);
+  void destroy_all(const std::string& type);
+  void set_timer(Instance& instance, int slot, int frames);
+  // false when there is no image of that name
+  bool set_image(Instance& instance, const std::string& image);
+  void goto_screen(const std::string& screen);
+  void end_app();
+  void set_fps(double fps);
+
+  // Drawing, in content coordinates, for draw handlers.
+  void draw_self(const Instance& instance);
+  void draw_sprite(int sprite, double x, double y, double xscale = 1, double yscale = 1,
+                   double alpha = 1);
+  void set_draw_colour(std::uint32_t rgb) { text_style_.colour = rgb; }
+  void set_draw_font(std::string font) { text_style_.font = std::move(font); }
+  void set_draw_halign(HAlign align) { text_style_.align = align; }
+  void draw_text(double x, double y, std::string_view text);
+
+  // --- queries ---
+  [[nodiscard]] long frame() const { return frame_; }
+  [[nodiscard]] double fps() const { return fps_; }
+  [[nodiscard]] bool ended() const { return ended_; }
+  [[nodiscard]] const std::string& screen() const { return screen_; }
+  [[nodiscard]] const ScreenLayout& layout() const { return *layout_; }
+  [[nodiscard]] double view_y() const { return view_y_; }
+  void set_view_y(double y) { view_y_ = y; }
+  [[nodiscard]] double view_height() const { return layout_->view_height; }
+  [[nodiscard]] double screen_height() const { return layout_->height; }
+  [[nodiscard]] const PointerState& pointer() const { return pointer_; }
+  // Pointer in content coordinates (the view offset added).
+  [[nodiscard]] double pointer_x() const { return pointer_.x; }
+  [[nodiscard]] double pointer_y() const { return view_y_ + pointer_.y; }
+  // The button is held, or was released in this frame.
+  [[nodiscard]] bool button_held_or_released() const { return pointer_.held || pointer_.released; }
+  [[nodiscard]] Box bbox(const Instance& instance) const;
+  [[nodiscard]] const SpriteTable& sprites() const { return sprites_; }
+  [[nodiscard]] const std::vector<std::unique_ptr<Instance>>& instances() const { return instances_; }
+  [[nodiscard]] std::vector<const Instance*> drawing_order() const;
+  [[nodiscard]] int count(const std::string& type) const;
+
+ private:
+  [[nodiscard]] std::vector<Instance*> live_snapshot() const;
+  void enter_screen(const std::string& screen);
+  void deliver_async(const FrameInput& input);
+  void run_timers();
+  void run_pointer(const std::vector<PointerEvent>& events);
+  void apply_pointer_event(const PointerEvent& event);
+  void update_hover();
+  void run_steps();
+  void draw();
+  void sweep_dead();
+
+  const TypeRegistry& types_;
+  const SpriteTable& sprites_;
+  const LayoutSet& layouts_;
+  Renderer* renderer_ = nullptr;
+  WorldObserver* observer_ = nullptr;
+
+  std::vector<std::unique_ptr<Instance>> instances_;
+  std::vector<int> hovered_;  // ids under the pointer, as last seen
+  int next_id_ = 1;
+  long frame_ = 0;
+  double fps_ = 60;
+  bool ended_ = false;
+  std::string screen_;
+  const ScreenLayout* layout_ = nullptr;
+  std::optional<std::string> pending_screen_;
+  double view_y_ = 0;
+  PointerState pointer_;
+  bool pointer_placed_ = false;
+  TextStyle text_style_;
+};
+
+}  // namespace rp

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+namespace rp::synth {
+
+// Writes mono 16-bit FLAC at `rate` through a temporary file renamed into
+// place, so a reader never sees a half-written recording. Throws on failure.
+void write_flac_atomically(const std::filesystem::path& path, const std::vector<float>& samples,
+                           int rate);
+
+// The 16-bit samples that write_flac_atomically stores.
+std::vector<short> quantise_16(const std::vector<float>& samples);
+
+}  // namespace rp::synth

@@ -1,0 +1,48 @@
+#include "rhythm_synth/render_jobs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "rhythm_synth/flac_writer.h"
+#include "rhythm_synth/loop_renderer.h"
+
+namespace rp::synth {
+
+RenderSummary render_sounds(const RhythmBook& book, const std::vector<std::string>& names,
+                            const std::filesystem::path& out_dir, int jobs) {
+  RenderSummary summary;
+  std::mutex summary_mutex;
+  std::atomic<std::size_t> next{0};
+  auto worker = [&] {
+    for (std::size_t i = next++; i < names.size(); i = next++) {
+      const std::string& name = names[i];
+      try {
+        std::vector<float> samples;
+        if (auto rec = book.recordings.find(name); rec != book.recordings.end()) {
+          samples = render_recording(rec->second).samples;
+        } else {
+          samples = render_click(book.clicks.at(name));
+        }
+        write_flac_atomically(out_dir / (name + ".flac"), samples, kSampleRate);
+        std::lock_guard lock(summary_mutex);
+        ++summary.files;
+        summary.audio_seconds += static_cast<double>(samples.size()) / kSampleRate;
+      } catch (const std::exception& e) {
+        std::lock_guard lock(summary_mutex);
+        summary.failures.push_back("recording '" + name + "': " + e.what());
+      }
+    }
+  };
+  const int threads =
+      std::clamp<int>(jobs, 1, static_cast<int>(std::max<std::size_t>(1, names.size())));
+  std::vector<std::jthread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  pool.clear();  // joins
+  std::sort(summary.failures.begin(), summary.failures.end());
+  return summary;
+}
+
+}  // namespace rp::synth

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "rhythm_synth/rhythm_types.h"
+
+namespace rp::synth {
+
+struct RenderSummary {
+  int files = 0;
+  double audio_seconds = 0;
+  std::vector<std::string> failures;  // one line per recording that failed
+};
+
+// Renders each named sound of `book` to `out_dir`/NAME.flac, `jobs` at a time.
+// Every name must have a recording or click entry (see missing_entries).
+RenderSummary render_sounds(const RhythmBook& book, const std::vector<std::string>& names,
+                            const std::filesystem::path& out_dir, int jobs);
+
+}  // namespace rp::synth

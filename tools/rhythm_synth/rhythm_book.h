@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "rhythm_synth/rhythm_types.h"
+
+namespace rp::synth {
+
+// Every problem found in a rhythm file, one line each, each naming the base
+// rhythm or recording concerned.
+class BookError : public std::runtime_error {
+ public:
+  explicit BookError(std::vector<std::string> problems);
+  const std::vector<std::string>& problems() const { return problems_; }
+
+ private:
+  std::vector<std::string> problems_;
+};
+
+// Reads the "bases", "recordings" and "clicks" sections; throws BookError
+// listing every malformed entry and every name of `required` (the sound list)
+// that has no entry at all.
+RhythmBook parse_rhythm_book(const nlohmann::json& doc,
+                             const std::vector<std::string>& required = {});
+RhythmBook load_rhythm_book(const std::filesystem::path& path,
+                            const std::vector<std::string>& required = {});
+
+// Names in `sound_names` that have neither a recording nor a click entry,
+// as messages naming each recording.
+std::vector<std::string> missing_entries(const RhythmBook& book,
+                                         const std::vector<std::string>& sound_names);
+
+}  // namespace rp::synth

@@ -1,0 +1,30 @@
+// Checks the rhythm file that ships with the app against its sound list.
+#include <gtest/gtest.h>
+
+#include "rhythm_synth/rhythm_book.h"
+#include "rhythm_synth/sound_list.h"
+
+namespace rp::synth {
+namespace {
+
+const std::filesystem::path kData = RP_SOURCE_DATA_DIR;
+
+TEST(ShippedRhythms, EverySoundHasAnEntry) {
+  const RhythmBook book = load_rhythm_book(kData / "rhythms.json");
+  const std::vector<std::string> names = load_sound_names(kData / "sounds.json");
+  EXPECT_EQ(names.size(), 279u);
+  EXPECT_EQ(missing_entries(book, names), std::vector<std::string>{});
+  EXPECT_TRUE(book.clicks.contains("klick_crash"));
+}
+
+TEST(ShippedRhythms, LoopsLastFourToTenSeconds) {
+  const RhythmBook book = load_rhythm_book(kData / "rhythms.json");
+  for (const auto& [name, rec] : book.recordings) {
+    const double seconds = static_cast<double>(rec.cycle_samples() * rec.cycles) / kSampleRate;
+    EXPECT_GE(seconds, 4.0) << name;
+    EXPECT_LE(seconds, 10.0) << name;
+  }
+}
+
+}  // namespace
+}  // namespace rp::synth

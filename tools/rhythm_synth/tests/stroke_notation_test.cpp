@@ -1,0 +1,67 @@
+#include "rhythm_synth/stroke_notation.h"
+
+#include <gtest/gtest.h>
+
+namespace rp::synth {
+namespace {
+
+struct TokenCase {
+  const char* text;
+  std::vector<Voice> voices;  // voices of the single step, in order
+};
+
+class DrumTokenTest : public testing::TestWithParam<TokenCase> {};
+
+TEST_P(DrumTokenTest, TokenGivesItsStrokes) {
+  Pattern pattern = parse_drum_strokes(GetParam().text);
+  ASSERT_EQ(pattern.size(), 1u);
+  std::vector<Voice> voices;
+  for (const SubHit& hit : pattern[0]) voices.push_back(hit.voice);
+  EXPECT_EQ(voices, GetParam().voices);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, DrumTokenTest,
+    testing::Values(TokenCase{"D", {Voice::kDoum}}, TokenCase{"d", {Voice::kDoum}},
+                    TokenCase{"T", {Voice::kTek}}, TokenCase{"K", {Voice::kKa}},
+                    TokenCase{"k", {Voice::kKa}}, TokenCase{"-", {}}, TokenCase{".", {}},
+                    TokenCase{"tk", {Voice::kTek, Voice::kKa}},
+                    TokenCase{"tr", {Voice::kTek, Voice::kKa, Voice::kTek, Voice::kKa}}));
+
+TEST(StrokeNotation, BarLinesAreNotSteps) {
+  EXPECT_EQ(parse_drum_strokes("D - T - | - - T - | D - - - | T - - -").size(), 16u);
+}
+
+TEST(StrokeNotation, GhostIsSofterAndAccentLouder) {
+  Pattern p = parse_drum_strokes("d D D!");
+  EXPECT_LT(p[0][0].velocity, p[1][0].velocity);
+  EXPECT_LT(p[1][0].velocity, p[2][0].velocity);
+}
+
+TEST(StrokeNotation, RollStrokesFillTheStepInOrder) {
+  Pattern p = parse_drum_strokes("tr");
+  for (std::size_t i = 1; i < p[0].size(); ++i) {
+    EXPECT_GT(p[0][i].offset, p[0][i - 1].offset);
+    EXPECT_LT(p[0][i].offset, 1.0);
+  }
+}
+
+TEST(StrokeNotation, LayersKeepTheirOwnTokens) {
+  EXPECT_EQ(parse_frame_strokes("B S J j -").size(), 5u);
+  EXPECT_EQ(parse_clap_strokes("C c -").size(), 3u);
+  EXPECT_THROW(parse_frame_strokes("D"), std::invalid_argument);
+  EXPECT_THROW(parse_clap_strokes("T"), std::invalid_argument);
+  EXPECT_THROW(parse_drum_strokes("   "), std::invalid_argument);
+}
+
+TEST(StrokeNotation, UnknownTokenNamesTokenAndStep) {
+  try {
+    parse_drum_strokes("D - X -");
+    FAIL() << "no error";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("'X' at step 3"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace rp::synth
