@@ -16,6 +16,7 @@
 #include "data/data_error.h"
 #include "data/layout_loader.h"
 #include "data/sprite_loader.h"
+#include "platform/local_ads/load_behaviour.h"
 #include "platform/openal/wav_recorder.h"
 #include "platform/scripted/scripted_http_client.h"
 #include "platform/sdl/user_folder.h"
@@ -84,6 +85,19 @@ struct Tracing {
   TracingWorldObserver world;
 };
 
+std::optional<LocalDate> parse_date(const std::string& text) {
+  LocalDate date;
+  char dash1 = 0;
+  char dash2 = 0;
+  if (text.size() != 10 ||
+      std::sscanf(text.c_str(), "%4d%c%2d%c%2d", &date.year, &dash1, &date.month, &dash2,
+                  &date.day) != 5 ||
+      dash1 != '-' || dash2 != '-' || !date.valid()) {
+    return std::nullopt;
+  }
+  return date;
+}
+
 int fail(int status, const std::string& line) {
   std::cerr << "rhythmpads: " << line << '\n';
   return status;
@@ -130,10 +144,22 @@ int app_main(int argc, char** argv) {
     if (!o.http_replies.empty()) {
       std::string problem;
       scripted_http = ScriptedHttpClient::load(o.http_replies, &problem);
-      if (!scripted_http) throw DataError(o.http_replies, "", problem);
+      if (!scripted_http) throw DataError(problem);
     }
   } catch (const DataError& e) {
     return fail(3, e.what());
+  }
+
+  std::optional<LocalDate> today;
+  if (o.today) {
+    today = parse_date(*o.today);
+    if (!today) return fail(2, "--today: \"" + *o.today + "\" is not a date YYYY-MM-DD");
+  }
+  LoadBehaviour ad_behaviour = o.headless ? LoadBehaviour{} : LoadBehaviour::window_default();
+  if (o.ads_mode) {
+    const auto parsed = LoadBehaviour::parse(*o.ads_mode);
+    if (!parsed) return fail(2, "--ads: \"" + *o.ads_mode + "\" is not loaded, never or after:N");
+    ad_behaviour = *parsed;
   }
 
   ScriptedHttpClient* scripted = scripted_http.get();
@@ -147,11 +173,13 @@ int app_main(int argc, char** argv) {
                         data->settings,
                         script.get(),
                         std::move(scripted_http),
-                        {}};
+                        {},
+                        today,
+                        ad_behaviour};
   if (scripted != nullptr) inputs.scripted_http_frame = [scripted](long f) { scripted->begin_frame(f); };
   std::string problem;
   auto platform = make_platform(std::move(inputs), &problem);
-  if (!platform) return fail(problem.rfind("--", 0) == 0 ? 2 : 1, problem);
+  if (!platform) return fail(1, problem);
 
   std::unique_ptr<WavRecorder> wav;
   if (!o.audio_out.empty()) {

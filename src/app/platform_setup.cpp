@@ -28,18 +28,6 @@ class HeadlessDevice final : public Device {
   void open_url(const std::string&) override {}
 };
 
-std::optional<LocalDate> parse_date(const std::string& text) {
-  LocalDate date;
-  char dash1 = 0;
-  char dash2 = 0;
-  if (std::sscanf(text.c_str(), "%4d%c%2d%c%2d", &date.year, &dash1, &date.month, &dash2,
-                  &date.day) != 5 ||
-      dash1 != '-' || dash2 != '-' || text.size() != 10 || !date.valid()) {
-    return std::nullopt;
-  }
-  return date;
-}
-
 // Holds what the bundle's interfaces point into and must live as long.
 struct Keepalive {
   std::unique_ptr<SdlSession> session;
@@ -53,16 +41,7 @@ std::unique_ptr<PlatformBundle> make_platform(PlatformInputs in, std::string* er
   const Options& o = in.options;
   auto keep = std::make_shared<Keepalive>();
 
-  // Clock.
-  std::optional<LocalDate> today;
-  if (o.today) {
-    today = parse_date(*o.today);
-    if (!today) {
-      *error = "--today: \"" + *o.today + "\" is not a date YYYY-MM-DD";
-      return nullptr;
-    }
-  }
-  bundle->clock = std::make_shared<SystemClock>(today);
+  bundle->clock = std::make_shared<SystemClock>(in.today);
 
   // Debug log and device.
   bundle->log = std::make_shared<SdlDebugLog>();
@@ -189,17 +168,8 @@ std::unique_ptr<PlatformBundle> make_platform(PlatformInputs in, std::string* er
   bundle->close_dialog = [dialog] { dialog->close(); };
   bundle->dialog_take_closed = [dialog] { return dialog->take_closed(); };
 
-  LoadBehaviour behaviour = LoadBehaviour::window_default();
-  if (o.ads_mode) {
-    const auto parsed = LoadBehaviour::parse(*o.ads_mode);
-    if (!parsed) {
-      *error = "--ads: \"" + *o.ads_mode + "\" is not loaded, never or after:N";
-      return nullptr;
-    }
-    behaviour = *parsed;
-  }
   auto ads = std::make_shared<LocalAdService>(in.sprites, *bundle->device, in.links,
-                                              in.settings.store_address, behaviour);
+                                              in.settings.store_address, in.ad_behaviour);
   bundle->ads = ads;
   bundle->close_ad = [ads] { ads->close_interstitial(); };
   bundle->overlays = {dialog.get(), ads.get()};

@@ -11,7 +11,9 @@
 #include "data/catalogue.h"
 #include "data/font_table.h"
 #include "data/link_table.h"
+#include "platform/clock.h"
 #include "platform/http_client.h"
+#include "platform/local_ads/load_behaviour.h"
 #include "runtime/sprite_table.h"
 
 namespace rp {
@@ -28,6 +30,8 @@ struct PlatformInputs {
   const InputScript* script = nullptr;              // headless input
   std::unique_ptr<HttpClient> scripted_http;        // --http-replies
   std::function<void(long)> scripted_http_frame;    // tells it the frame
+  std::optional<LocalDate> today;                   // --today
+  LoadBehaviour ad_behaviour;                       // --ads
 };
 
 // Builds the real backends: a window, the audio device and the network, or

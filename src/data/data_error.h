@@ -11,6 +11,8 @@ class DataError : public std::runtime_error {
  public:
   DataError(const std::string& file, const std::string& entry, const std::string& problem)
       : std::runtime_error(file + ": " + (entry.empty() ? "" : entry + ": ") + problem) {}
+  // A message that already names its file.
+  explicit DataError(const std::string& line) : std::runtime_error(line) {}
 };
 
 }  // namespace rp

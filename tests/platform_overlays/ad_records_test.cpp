@@ -6,7 +6,8 @@ namespace rp::testing {
 namespace {
 
 // A run like the app's: launch in frame 0, a banner and an interstitial
-// later, closed by the harness and a click on the banner.
+// later, closed by the harness and a click on the banner. Handler calls of
+// frame F come after begin_frame(F); input of frame F before it.
 class RecordedRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -19,9 +20,10 @@ class RecordedRun : public ::testing::Test {
     ads.begin_frame(3);
     ads.service->show_interstitial();
     ads.service->show_interstitial();  // nothing left to show
-    ads.begin_frame(4);
+    // Input of frame 4 comes before its tick, as in the frame loop.
     ads.service->close_interstitial();
     ads.tap(100, 1250);
+    ads.begin_frame(4);
     ads.service->remove_banner();
     ads.run_frames(5, 8);
   }
@@ -47,6 +49,27 @@ TEST_F(RecordedRun, RecordsArriveInOrderOnTheFrameAfterTheirEvent) {
   EXPECT_EQ(got, expected);
   for (const Delivered& d : ads.delivered) {
     EXPECT_EQ(d.record.value("frame", -1L), d.frame - 1) << d.record.dump();
+  }
+}
+
+// The loop may hand over a frame's input before or after that frame's tick;
+// a click in frame 10 is reported in frame 11 either way.
+TEST(AdRecords, InputIsReportedTheFrameAfterItWhereverTheLoopPutsIt) {
+  for (const bool input_first : {true, false}) {
+    AdHarness ads;
+    ads.service->create_banner(6, 0);
+    ads.run_frames(1, 9);
+    ads.delivered.clear();
+    for (long f = 10; f <= 12; ++f) {
+      if (input_first && f == 10) ads.tap(360, 1200);
+      ads.service->tick(f);
+      if (!input_first && f == 10) ads.tap(360, 1200);
+      for (AdRecord& r : ads.service->poll_events()) ads.delivered.push_back({f, std::move(r)});
+    }
+    ASSERT_EQ(ads.delivered.size(), 1u) << "input first: " << input_first;
+    EXPECT_EQ(ads.delivered[0].frame, 11) << "input first: " << input_first;
+    EXPECT_EQ(ads.delivered[0].record.value("type", ""), "banner_clicked");
+    EXPECT_EQ(ads.delivered[0].record.value("frame", -1L), 10);
   }
 }
 

@@ -56,7 +56,7 @@ TEST_F(ShownBanner, AReleaseInTheStripOpensTheAdvertisedStorePage) {
   EXPECT_TRUE(ads.device.urls.empty()) << "not on the press";
   EXPECT_TRUE(ads.service->handle_pointer(up(500, 1230)));
   EXPECT_EQ(ads.device.urls, std::vector<std::string>{kVelmoraPage});
-  ads.begin_frame(2);
+  ads.run_frames(2, 3);  // input of frame 2, reported in frame 3
   const AdRecord* click = ads.last_of_type("banner_clicked");
   ASSERT_NE(click, nullptr);
   EXPECT_EQ(click->value("ad_unit", ""), "banner");
@@ -148,7 +148,7 @@ TEST_F(ShownBanner, AnInterstitialCoversItAndTakesItsEvents) {
   ads.begin_frame(2);
   ads.service->show_interstitial();
   EXPECT_TRUE(ads.tap(360, 1200));
-  ads.begin_frame(3);
+  ads.run_frames(3, 4);
   EXPECT_NE(ads.last_of_type("interstitial_clicked"), nullptr);
   EXPECT_EQ(ads.last_of_type("banner_clicked"), nullptr) << "the tap is the interstitial's";
   FakeRenderer renderer;

@@ -197,6 +197,13 @@ TEST(InAppDialog, ShrinksTextThatWouldOverflowThePanel) {
   EXPECT_LT(last.y + last.style.size, control->y) << "all of it above the control";
 }
 
+TEST(InAppDialog, WithoutAMeasureTheArabicMessageTakesOneLine) {
+  SpriteTable sprites = overlay_sprites();
+  InAppDialog dialog(sprites);
+  dialog.show(kMessage);
+  EXPECT_EQ(dialog.lines(), std::vector<std::string>{kMessage});
+}
+
 TEST(InAppDialog, WithoutAMeasureTheArabicMessageStillWrapsInsideThePanel) {
   SpriteTable sprites = overlay_sprites();
   InAppDialog dialog(sprites);

@@ -35,7 +35,7 @@ TEST_F(ShownInterstitial, PressAndReleaseOnTheCloseControlCloseIt) {
   EXPECT_FALSE(ads.service->interstitial_showing());
   EXPECT_FALSE(ads.service->modal());
   EXPECT_TRUE(ads.device.urls.empty());
-  ads.begin_frame(2);
+  ads.run_frames(2, 3);  // input of frame 2, reported in frame 3
   EXPECT_NE(ads.last_of_type("interstitial_closed"), nullptr);
   FakeRenderer renderer;
   ads.service->draw(renderer);
@@ -88,7 +88,7 @@ TEST_F(ShownInterstitial, ACancelledPressOnTheCloseControlDoesNotClose) {
 TEST_F(ShownInterstitial, ATapOnTheBodyReportsTheClickAndStaysUp) {
   EXPECT_TRUE(ads.tap(360, 640));
   EXPECT_TRUE(ads.service->interstitial_showing());
-  ads.begin_frame(2);
+  ads.run_frames(2, 3);
   const AdRecord* click = ads.last_of_type("interstitial_clicked");
   ASSERT_NE(click, nullptr);
   EXPECT_EQ(click->value("app", ""), "Velmora");
@@ -98,7 +98,7 @@ TEST_F(ShownInterstitial, CloseFromTheHarnessClosesIt) {
   ads.service->close_interstitial();
   EXPECT_FALSE(ads.service->interstitial_showing());
   ads.service->close_interstitial();  // already closed: nothing more
-  ads.begin_frame(2);
+  ads.run_frames(2, 3);
   const auto types = ads.delivered_types();
   EXPECT_EQ(std::count(types.begin(), types.end(), "interstitial_closed"), 1);
 }

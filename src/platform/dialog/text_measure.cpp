@@ -3,17 +3,29 @@
 namespace rp {
 
 namespace {
-constexpr double kAverageAdvance = 0.56;  // of the font size
-constexpr double kDefaultSize = 30;       // when the style leaves the font's own size
+// Average advances, as a share of the font size, measured on DejaVu Sans Bold
+// and Noto Naskh Arabic Bold; joined Arabic letters are narrow.
+constexpr double kLatinAdvance = 0.62;
+constexpr double kArabicAdvance = 0.42;
+constexpr double kSpaceAdvance = 0.3;
+constexpr double kDefaultSize = 30;  // when the style leaves the font's own size
+
+// Lead bytes of the two-byte UTF-8 sequences of U+0600..U+07FF.
+bool arabic_lead_byte(unsigned char byte) { return byte >= 0xd8 && byte <= 0xdf; }
 }  // namespace
 
 double estimate_text_width(std::string_view utf8, const TextStyle& style) {
-  std::size_t characters = 0;
+  double ems = 0;
   for (const char ch : utf8) {
-    if ((static_cast<unsigned char>(ch) & 0xc0) != 0x80) ++characters;  // not a continuation byte
+    const auto byte = static_cast<unsigned char>(ch);
+    if ((byte & 0xc0) == 0x80) continue;  // continuation byte
+    if (ch == ' ') {
+      ems += kSpaceAdvance;
+    } else {
+      ems += arabic_lead_byte(byte) ? kArabicAdvance : kLatinAdvance;
+    }
   }
-  const double size = style.size > 0 ? style.size : kDefaultSize;
-  return static_cast<double>(characters) * size * kAverageAdvance;
+  return ems * (style.size > 0 ? style.size : kDefaultSize);
 }
 
 }  // namespace rp

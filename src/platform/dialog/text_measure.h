@@ -11,8 +11,8 @@ namespace rp {
 // window build passes the renderer's own measurement.
 using TextMeasure = std::function<double(std::string_view utf8, const TextStyle& style)>;
 
-// A rough stand-in when no renderer can measure: an average advance of a
-// little over half the font size per character, which errs towards wrapping.
+// A rough stand-in when no renderer can measure: an average advance per
+// character, narrower for Arabic letters than for Latin ones.
 double estimate_text_width(std::string_view utf8, const TextStyle& style);
 
 }  // namespace rp

@@ -27,6 +27,9 @@ namespace rp {
 //   (`loaded`: F + 1; `after:0`: at once);
 // - every record made in frame F (by a call or by tick(F)) is returned by the
 //   first poll_events() after tick(F + 1).
+// Pointer events and close_interstitial() are input of the frame being
+// started, whether the loop hands them over before its tick or between its
+// tick and its poll: a click in frame F is reported in frame F + 1 either way.
 class LocalAdService final : public AdService, public Overlay {
  public:
   static constexpr long kBannerRotationFrames = 1800;  // 30 s
@@ -63,6 +66,15 @@ class LocalAdService final : public AdService, public Overlay {
   void handle_banner_pointer(const PointerEvent& event);
   void open_store(const HouseAdvert* advert, const char* record_type, const char* ad_unit);
   [[nodiscard]] const HouseAdvert* advert_at(std::size_t index) const;
+  // Marks the input calls, which may come before the tick of their frame.
+  struct InputScope {
+    explicit InputScope(LocalAdService& s) : service(s), outer(s.in_input_) { s.in_input_ = true; }
+    ~InputScope() { service.in_input_ = outer; }
+    LocalAdService& service;
+    bool outer;
+  };
+
+  [[nodiscard]] long record_frame() const;
   AdRecord record(const char* type, const char* ad_unit = nullptr) const;
   void report(AdRecord record);
 
@@ -72,6 +84,8 @@ class LocalAdService final : public AdService, public Overlay {
   LoadBehaviour behaviour_;
   DeferredRecords records_;
   long frame_ = 0;  // the frame being run: 0 until the first tick
+  bool polled_since_tick_ = false;
+  bool in_input_ = false;
 
   bool loading_ = false;
   std::optional<long> load_due_frame_;  // nullopt while loading: never completes

@@ -1,0 +1,37 @@
+#include "bench_world.h"
+
+#include "app/object_types.h"
+#include "app/screens.h"
+#include "data/layout_loader.h"
+#include "data/sprite_loader.h"
+
+namespace rp::bench {
+
+BenchWorld::BenchWorld() : data_dir_(RP_SOURCE_DATA_DIR) {
+  const std::filesystem::path dir = data_dir_;
+  fonts_ = load_fonts(dir / "fonts.json");
+  sprites_ = load_sprites(dir, fonts_);
+  sounds_ = SoundList::load(dir / "sounds.json");
+  catalogue_ = Catalogue::load(dir / "catalogue.json", sounds_);
+  links_ = load_link_table(dir / "links.json");
+  settings_ = load_app_settings(dir / "settings.json", std::nullopt, std::nullopt);
+  world_ = std::make_unique<World>(types_, sprites_, layouts_);
+  game_ = std::make_unique<Game>(Game{*world_, state_,
+                                      Services{&mixer_, &http_, &store_, &clock_, &dialog_,
+                                               &device_, &log_, &ads_},
+                                      settings_, catalogue_, sounds_, links_});
+  register_all_types(types_, *game_);
+  layouts_ = load_layouts(dir, all_screens(), types_, sprites_, catalogue_);
+}
+
+void BenchWorld::add_fixture_screen(int count) {
+  ScreenLayout layout{.name = "fixture", .height = 4000};
+  for (int i = 0; i < count; ++i) {
+    const double x = 84 + (i % 5) * 138;
+    const double y = 60 + (i / 5) * 20;  // overlapping rows, all inside the view
+    layout.placements.push_back({"decoration", x, y, 10.0, std::string("pad_face")});
+  }
+  layouts_["fixture"] = std::move(layout);
+}
+
+}  // namespace rp::bench

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/game.h"
+#include "data/font_table.h"
+#include "platform/null/null_services.h"
+#include "platform/openal/null_mixer.h"
+#include "runtime/world.h"
+
+namespace rp::bench {
+
+// The app's real object types, data and layouts on null backends, so that a
+// benchmark measures the frame logic (and, with a renderer, the drawing).
+class BenchWorld {
+ public:
+  BenchWorld();
+  World& world() { return *world_; }
+  const SpriteTable& sprites() const { return sprites_; }
+  const FontTable& fonts() const { return fonts_; }
+  const std::string& data_dir() const { return data_dir_; }
+  // Adds a screen "fixture" of `count` pad-sized instances with images.
+  void add_fixture_screen(int count);
+
+ private:
+  std::string data_dir_;
+  FontTable fonts_;
+  SpriteTable sprites_;
+  SoundList sounds_;
+  Catalogue catalogue_;
+  std::vector<LinkRow> links_;
+  AppSettings settings_;
+  TypeRegistry types_;
+  LayoutSet layouts_;
+  SharedState state_;
+  NullMixer mixer_;
+  NullHttpClient http_;
+  NullSettingsStore store_;
+  FixedClock clock_;
+  NullDialog dialog_;
+  NullDevice device_;
+  NullDebugLog log_;
+  NullAdService ads_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<Game> game_;
+};
+
+}  // namespace rp::bench

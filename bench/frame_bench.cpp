@@ -1,0 +1,93 @@
+// Per-frame CPU of the app's frame logic and of its offscreen drawing.
+//
+//   build/bench/rp_frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
+#include <benchmark/benchmark.h>
+
+#include "bench_world.h"
+#include "platform/sdl/sdl_renderer.h"
+
+namespace rp::bench {
+namespace {
+
+// A drag on the heaviest screen: the finger goes down on the tempo knob and
+// moves up and down, so that the view scrolls and the knob follows.
+FrameInput drag_step(long i) {
+  FrameInput input;
+  if (i == 0) {
+    input.pointer.push_back({PointerEvent::Kind::kDown, 350, 228});
+  } else {
+    const double phase = static_cast<double>(i % 120);
+    const double y = 228 + (phase < 60 ? phase : 120 - phase) * 6;
+    const double x = 170 + static_cast<double>(i % 380);
+    input.pointer.push_back({PointerEvent::Kind::kMove, x, y});
+  }
+  return input;
+}
+
+void run_frames(benchmark::State& state, BenchWorld& bench, Renderer* renderer,
+                const std::string& screen, bool drag) {
+  World& world = bench.world();
+  world.set_renderer(renderer);
+  world.start(screen);
+  long i = 0;
+  for (auto _ : state) {
+    const FrameInput input = drag ? drag_step(i++) : FrameInput{};
+    if (renderer != nullptr) renderer->begin_frame(world.layout().background);
+    world.run_frame(input);
+    if (renderer != nullptr) renderer->end_frame();
+    world.finish_frame();
+  }
+  state.counters["instances"] = static_cast<double>(world.instances().size());
+}
+
+std::unique_ptr<SdlRenderer> headless(const BenchWorld& bench) {
+  std::string error;
+  RendererOptions options;
+  options.data_dir = bench.data_dir();
+  auto renderer = make_headless_renderer(bench.sprites(), bench.fonts(), std::move(options), &error);
+  if (!renderer) std::abort();
+  return renderer;
+}
+
+void BM_RoomLogic(benchmark::State& state) {
+  BenchWorld bench;
+  run_frames(state, bench, nullptr, "room_1_sharqy_1", true);
+}
+BENCHMARK(BM_RoomLogic);
+
+void BM_RoomLogicAndDrawing(benchmark::State& state) {
+  BenchWorld bench;
+  auto renderer = headless(bench);
+  run_frames(state, bench, renderer.get(), "room_1_sharqy_1", true);
+}
+BENCHMARK(BM_RoomLogicAndDrawing)->Unit(benchmark::kMillisecond);
+
+void BM_EmptyFrame(benchmark::State& state) {
+  BenchWorld bench;
+  auto renderer = headless(bench);
+  for (auto _ : state) {
+    renderer->begin_frame(0x141a2b);
+    renderer->end_frame();
+  }
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+
+void BM_Fixture300Logic(benchmark::State& state) {
+  BenchWorld bench;
+  bench.add_fixture_screen(300);
+  run_frames(state, bench, nullptr, "fixture", false);
+}
+BENCHMARK(BM_Fixture300Logic);
+
+void BM_Fixture300LogicAndDrawing(benchmark::State& state) {
+  BenchWorld bench;
+  bench.add_fixture_screen(300);
+  auto renderer = headless(bench);
+  run_frames(state, bench, renderer.get(), "fixture", false);
+}
+BENCHMARK(BM_Fixture300LogicAndDrawing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rp::bench
+
+BENCHMARK_MAIN();
