@@ -70,13 +70,13 @@ void FrameLoop::run_one_frame() {
   const long frame = world_.frame() + 1;
   // 1. Outside input and the background services' news.
   if (platform_.begin_frame) platform_.begin_frame(frame);
+  for (Overlay* overlay : platform_.overlays) overlay->tick(frame);
   OutsideEvents outside = platform_.poll_input ? platform_.poll_input(frame) : OutsideEvents{};
   if (outside.quit) quit_ = true;
   if (outside.close_dialog && platform_.close_dialog) platform_.close_dialog();
   if (outside.close_ad && platform_.close_ad) platform_.close_ad();
   FrameInput input;
   input.pointer = route_pointer(outside.pointer);
-  for (Overlay* overlay : platform_.overlays) overlay->tick(frame);
   input.http_replies = platform_.http->poll();
   if (platform_.dialog_take_closed && platform_.dialog_take_closed()) {
     calls_.add({{"op", "dialog_closed"}});

@@ -7,6 +7,7 @@
 #include "app/data_paths.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/dialog/in_app_dialog.h"
+#include "platform/dialog/text_measure.h"
 #include "platform/ini/ini_settings_store.h"
 #include "platform/local_ads/local_ad_service.h"
 #include "platform/openal/null_mixer.h"
@@ -55,6 +56,7 @@ std::unique_ptr<PlatformBundle> make_platform(PlatformInputs in, std::string* er
   RendererOptions renderer_options;
   renderer_options.data_dir = in.data_dir;
   std::string problem;
+  std::shared_ptr<SdlRenderer> renderer_for_text;
   if (o.headless) {
     std::shared_ptr<SdlRenderer> renderer =
         make_headless_renderer(in.sprites, in.fonts, std::move(renderer_options), &problem);
@@ -63,6 +65,7 @@ std::unique_ptr<PlatformBundle> make_platform(PlatformInputs in, std::string* er
       return nullptr;
     }
     bundle->renderer = renderer;
+    renderer_for_text = renderer;
     const InputScript* script = in.script;
     bundle->poll_input = [script](long frame) {
       OutsideEvents out;
@@ -96,6 +99,7 @@ std::unique_ptr<PlatformBundle> make_platform(PlatformInputs in, std::string* er
       return nullptr;
     }
     bundle->renderer = renderer;
+    renderer_for_text = renderer;
     keep->window_input = std::make_unique<SdlWindowInput>(renderer->window());
     SdlWindowInput* input = keep->window_input.get();
     bundle->poll_input = [input](long) {
@@ -163,7 +167,14 @@ std::unique_ptr<PlatformBundle> make_platform(PlatformInputs in, std::string* er
 
   // Settings file, dialog and adverts.
   bundle->settings = std::make_shared<IniSettingsStore>(in.storage_dir);
-  auto dialog = std::make_shared<InAppDialog>(in.sprites);
+  SdlRenderer* measure_with = renderer_for_text.get();
+  auto dialog = std::make_shared<InAppDialog>(
+      in.sprites, [measure_with](std::string_view text, const TextStyle& style) {
+        int w = 0;
+        int h = 0;
+        return measure_with->measure_text(text, style, &w, &h) ? static_cast<double>(w)
+                                                               : estimate_text_width(text, style);
+      });
   bundle->dialog = dialog;
   bundle->close_dialog = [dialog] { dialog->close(); };
   bundle->dialog_take_closed = [dialog] { return dialog->take_closed(); };

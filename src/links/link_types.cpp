@@ -1,6 +1,6 @@
 #include "links/link_types.h"
 
-#include "links/link_address.h"
+#include "data/link_address.h"
 
 namespace rp {
 

@@ -1,6 +1,6 @@
 #include "platform/local_ads/house_advert.h"
 
-#include "links/link_address.h"
+#include "data/link_address.h"
 
 namespace rp {
 

@@ -23,20 +23,15 @@ const HouseAdvert* LocalAdService::advert_at(std::size_t index) const {
   return adverts_.empty() ? nullptr : &adverts_[index % adverts_.size()];
 }
 
-long LocalAdService::record_frame() const {
-  if (in_input_ && polled_since_tick_) return frame_ + 1;
-  return frame_;
-}
-
 AdRecord LocalAdService::record(const char* type, const char* ad_unit) const {
   AdRecord r = AdRecord::object();
   r["type"] = type;
   if (ad_unit != nullptr) r["ad_unit"] = ad_unit;
-  r["frame"] = record_frame();
+  r["frame"] = frame_;
   return r;
 }
 
-void LocalAdService::report(AdRecord record) { records_.add(record_frame(), std::move(record)); }
+void LocalAdService::report(AdRecord record) { records_.add(frame_, std::move(record)); }
 
 void LocalAdService::init() {
   AdRecord r = record("initialized");
@@ -78,7 +73,6 @@ void LocalAdService::show_interstitial() {
 }
 
 void LocalAdService::close_interstitial() {
-  const InputScope input(*this);
   if (!interstitial_showing_) return;
   interstitial_showing_ = false;
   report(record("interstitial_closed", kInterstitialUnit));
@@ -105,13 +99,11 @@ void LocalAdService::remove_banner() {
 }
 
 std::vector<AdRecord> LocalAdService::poll_events() {
-  polled_since_tick_ = true;
   return records_.take_before(frame_);
 }
 
 void LocalAdService::tick(long frame) {
   frame_ = frame;
-  polled_since_tick_ = false;
   if (loading_ && load_due_frame_ && frame_ >= *load_due_frame_) complete_load();
   if (banner_showing_ && frame_ - banner_since_frame_ >= kBannerRotationFrames) {
     ++banner_app_;
@@ -136,7 +128,6 @@ void LocalAdService::open_store(const HouseAdvert* advert, const char* record_ty
 }
 
 bool LocalAdService::handle_pointer(const PointerEvent& event) {
-  const InputScope input(*this);
   // A down always starts a new gesture; one left open (no up seen) is over.
   if (event.kind == PointerEvent::Kind::kDown && !interstitial_showing_) gesture_ = Gesture::kNone;
   const bool interstitial_gesture =

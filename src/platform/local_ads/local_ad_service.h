@@ -66,15 +66,6 @@ class LocalAdService final : public AdService, public Overlay {
   void handle_banner_pointer(const PointerEvent& event);
   void open_store(const HouseAdvert* advert, const char* record_type, const char* ad_unit);
   [[nodiscard]] const HouseAdvert* advert_at(std::size_t index) const;
-  // Marks the input calls, which may come before the tick of their frame.
-  struct InputScope {
-    explicit InputScope(LocalAdService& s) : service(s), outer(s.in_input_) { s.in_input_ = true; }
-    ~InputScope() { service.in_input_ = outer; }
-    LocalAdService& service;
-    bool outer;
-  };
-
-  [[nodiscard]] long record_frame() const;
   AdRecord record(const char* type, const char* ad_unit = nullptr) const;
   void report(AdRecord record);
 
@@ -84,8 +75,6 @@ class LocalAdService final : public AdService, public Overlay {
   LoadBehaviour behaviour_;
   DeferredRecords records_;
   long frame_ = 0;  // the frame being run: 0 until the first tick
-  bool polled_since_tick_ = false;
-  bool in_input_ = false;
 
   bool loading_ = false;
   std::optional<long> load_due_frame_;  // nullopt while loading: never completes

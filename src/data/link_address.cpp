@@ -1,4 +1,4 @@
-#include "links/link_address.h"
+#include "data/link_address.h"
 
 namespace rp {
 
