@@ -3,7 +3,7 @@
 //   build/bench/rp_frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
-#include "bench_world.h"
+#include "app_world.h"
 #include "platform/sdl/sdl_renderer.h"
 
 namespace rp::bench {
@@ -24,7 +24,7 @@ FrameInput drag_step(long i) {
   return input;
 }
 
-void run_frames(benchmark::State& state, BenchWorld& bench, Renderer* renderer,
+void run_frames(benchmark::State& state, testing::AppWorld& bench, Renderer* renderer,
                 const std::string& screen, bool drag) {
   World& world = bench.world();
   world.set_renderer(renderer);
@@ -40,7 +40,7 @@ void run_frames(benchmark::State& state, BenchWorld& bench, Renderer* renderer,
   state.counters["instances"] = static_cast<double>(world.instances().size());
 }
 
-std::unique_ptr<SdlRenderer> headless(const BenchWorld& bench) {
+std::unique_ptr<SdlRenderer> headless(const testing::AppWorld& bench) {
   std::string error;
   RendererOptions options;
   options.data_dir = bench.data_dir();
@@ -50,20 +50,20 @@ std::unique_ptr<SdlRenderer> headless(const BenchWorld& bench) {
 }
 
 void BM_RoomLogic(benchmark::State& state) {
-  BenchWorld bench;
+  testing::AppWorld bench;
   run_frames(state, bench, nullptr, "room_1_sharqy_1", true);
 }
 BENCHMARK(BM_RoomLogic);
 
 void BM_RoomLogicAndDrawing(benchmark::State& state) {
-  BenchWorld bench;
+  testing::AppWorld bench;
   auto renderer = headless(bench);
   run_frames(state, bench, renderer.get(), "room_1_sharqy_1", true);
 }
 BENCHMARK(BM_RoomLogicAndDrawing)->Unit(benchmark::kMillisecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
-  BenchWorld bench;
+  testing::AppWorld bench;
   auto renderer = headless(bench);
   for (auto _ : state) {
     renderer->begin_frame(0x141a2b);
@@ -73,14 +73,14 @@ void BM_EmptyFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_Fixture300Logic(benchmark::State& state) {
-  BenchWorld bench;
+  testing::AppWorld bench;
   bench.add_fixture_screen(300);
   run_frames(state, bench, nullptr, "fixture", false);
 }
 BENCHMARK(BM_Fixture300Logic);
 
 void BM_Fixture300LogicAndDrawing(benchmark::State& state) {
-  BenchWorld bench;
+  testing::AppWorld bench;
   bench.add_fixture_screen(300);
   auto renderer = headless(bench);
   run_frames(state, bench, renderer.get(), "fixture", false);

@@ -45,7 +45,7 @@ ObjectType interstitial_placement(Game& game) {
 void register_advert_types(TypeRegistry& types, Game& game) {
   types.add(banner_placement(game));
   types.add(interstitial_placement(game));
-  ObjectType inert{.name = "show_ads_video_eah_5"};
+  ObjectType inert{.name = "show_ads_video_eah_5", .steady_look = true};
   inert.on_any_press = [](Instance&) {};
   inert.on_draw = [](Instance&) {};
   types.add(std::move(inert));

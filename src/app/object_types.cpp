@@ -10,7 +10,7 @@
 namespace rp {
 
 void register_decoration_type(TypeRegistry& types) {
-  types.add(ObjectType{.name = "decoration", .depth = 100});
+  types.add(ObjectType{.name = "decoration", .depth = 100, .steady_look = true});
 }
 
 void register_all_types(TypeRegistry& types, Game& game) {

@@ -17,7 +17,7 @@ int sound_of(double snd) { return static_cast<int>(std::lround(snd)); }
 // A track grabs its knob on press and draws itself with its caption.
 ObjectType track(Game& game, const char* name, const char* image, const char* caption,
                  StateNumber SharedState::*grab) {
-  ObjectType type{.name = name, .image = image};
+  ObjectType type{.name = name, .image = image, .steady_look = true};
   World& world = game.world;
   SharedState& state = game.state;
   type.on_press = [&state, grab](Instance&) { state.*grab = 1; };

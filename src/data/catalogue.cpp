@@ -60,18 +60,20 @@ Catalogue Catalogue::load(const std::filesystem::path& file, const SoundList& so
   int last_series = 0;
   int last_row = 0;
   for (std::size_t i = 0; i < pads.size(); ++i) {
-    const JsonReader entry = top.child("pads[" + std::to_string(i) + "]", pads[i]);
-    entry.only({"series", "row", "pad_type", "label", "recording", "sound"});
+    const std::string index = "pads[" + std::to_string(i) + "]";
+    const JsonReader unnamed = top.child(index, pads[i]);
+    unnamed.only({"series", "row", "pad_type", "label", "recording", "sound"});
     PadRow row;
+    row.pad_type = unnamed.string("pad_type");
+    if (!is_asset_name(row.pad_type)) unnamed.fail("\"pad_type\" is not a type name (a-z, 0-9, _)");
+    // From here on the message names the pad type too.
+    const JsonReader entry = top.child(index + " (" + row.pad_type + ")", pads[i]);
     row.series = entry.integer("series");
     row.row = entry.integer("row");
-    row.pad_type = entry.string("pad_type");
     if (!entry.node().contains("label")) entry.fail("missing \"label\" (a number or null)");
     if (!entry.node().at("label").is_null()) row.label = entry.integer("label");
     row.recording = entry.string("recording");
     row.sound = entry.integer("sound");
-    const std::string where = "pad " + row.pad_type;
-    if (!is_asset_name(row.pad_type)) entry.fail("\"" + row.pad_type + "\" is not a type name");
     if (row.series < 1 || row.series > kSeries) entry.fail("series out of range 1..9");
     if (row.series < last_series) entry.fail("series out of order");
     const int expected_row = row.series == last_series ? last_row + 1 : 1;
@@ -79,7 +81,8 @@ Catalogue Catalogue::load(const std::filesystem::path& file, const SoundList& so
       entry.fail("row " + std::to_string(row.row) + ", expected " + std::to_string(expected_row));
     }
     if (row.label && (*row.label < 1 || *row.label > 999)) entry.fail("label out of range");
-    if (cat.by_type_.count(row.pad_type) != 0) entry.fail("pad type \"" + row.pad_type + "\" twice");
+    if (cat.by_type_.count(row.pad_type) != 0)
+      entry.fail("pad type \"" + row.pad_type + "\" twice");
     if (row.sound < 0 || row.sound >= sounds.size() || sounds.name(row.sound).empty()) {
       entry.fail("sound index " + std::to_string(row.sound) + " is not in the sound list");
     }

@@ -9,7 +9,7 @@
 namespace rp {
 
 ObjectType availability_gate(Game& game) {
-  ObjectType type{.name = "server_check"};
+  ObjectType type{.name = "server_check", .steady_look = true};
   World& world = game.world;
   const Services& services = game.services;
   const std::string flag_url = game.settings.maker_server_address + kFlagPath;

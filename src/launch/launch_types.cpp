@@ -8,7 +8,7 @@ namespace rp {
 namespace {
 
 ObjectType launch_initialiser(Game& game) {
-  ObjectType type{.name = "logo_objjj", .image = "logo"};
+  ObjectType type{.name = "logo_objjj", .image = "logo", .steady_look = true};
   type.on_create = [&game](Instance&) {
     game.state.music = 0.5;
     game.services.device->power_saving_off();

@@ -7,7 +7,7 @@ namespace rp {
 namespace {
 
 ObjectType link_button(Game& game, const LinkRow& row) {
-  ObjectType type{.name = row.type, .image = row.type};
+  ObjectType type{.name = row.type, .image = row.type, .steady_look = true};
   if (row.trigger == LinkRow::Trigger::kNone) {
     if (row.target == LinkRow::Target::kNothing) type.on_press = [](Instance&) {};
     return type;

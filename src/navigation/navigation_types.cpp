@@ -12,7 +12,7 @@ namespace rp {
 namespace {
 
 ObjectType region_button(Game& game, const RegionButton& button) {
-  ObjectType type{.name = button.type, .image = button.image};
+  ObjectType type{.name = button.type, .image = button.image, .steady_look = true};
   const std::string screen = button.screen;
   const std::vector<RegionStep> steps = button.steps;
   type.on_press = [&game, screen, steps](Instance&) {
@@ -35,7 +35,7 @@ ObjectType region_button(Game& game, const RegionButton& button) {
 
 // Invisible: its image gives only the area that reacts.
 ObjectType start_button(Game& game) {
-  ObjectType type{.name = "go_app", .image = "go_app_area"};
+  ObjectType type{.name = "go_app", .image = "go_app_area", .steady_look = true};
   type.on_release = [&game](Instance&) {
     game.services.mixer->play(game.click_sound(), false, 1);
     game.world.goto_screen("room_1_sharqy_1");

@@ -32,6 +32,18 @@ class Renderer {
   virtual void fill_rect(double x, double y, double w, double h,
                          std::uint32_t rgb, double alpha) = 0;
   virtual void end_frame() = 0;
+
+  // A retained backdrop: a picture as tall as the screen's content, drawn
+  // once and then shown under later frames, so that what does not change is
+  // not blended again every frame. Between begin_backdrop and end_backdrop the
+  // draw calls go into it, in content pixels. A renderer without backdrops
+  // returns false and the caller draws everything every frame.
+  virtual bool begin_backdrop(int /*content_height*/, std::uint32_t /*background_rgb*/) {
+    return false;
+  }
+  virtual void end_backdrop() {}
+  // Shows the backdrop from content row `view_y` down, covering the frame.
+  virtual void draw_backdrop(double /*view_y*/) {}
   // PNG of the last frame drawn, at the design resolution.
   virtual bool save_png(const std::string& path) = 0;
 };

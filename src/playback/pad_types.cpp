@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kRatePad = "sngs_1";
 
 ObjectType pad_type(Game& game, const PadRow& row) {
-  ObjectType type{.name = row.pad_type, .image = row.label ? "pad_area" : "pad_glyph"};
+  ObjectType type{
+      .name = row.pad_type, .image = row.label ? "pad_area" : "pad_glyph", .steady_look = true};
   World& world = game.world;
   const int sound = row.sound;
   type.on_press = [&game, &world, sound](Instance& self) {

@@ -1,6 +1,7 @@
 #include "runtime/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace rp {
@@ -38,6 +39,7 @@ void World::enter_screen(const std::string& screen) {
   if (it == layouts_.end()) throw std::runtime_error("no screen named " + screen);
   instances_.clear();
   hovered_.clear();
+  ++entries_;
   screen_ = screen;
   layout_ = &it->second;
   view_y_ = layout_->view_y;
@@ -207,27 +209,76 @@ void World::run_steps() {
   }
 }
 
+namespace {
+
+// Larger depth first, so that the smallest depth ends up on top; equal depths
+// keep their creation order.
+template <typename T>
+std::vector<T*> sorted_for_drawing(std::vector<T*> order) {
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+  return order;
+}
+
+}  // namespace
+
 std::vector<const Instance*> World::drawing_order() const {
   std::vector<const Instance*> order;
   order.reserve(instances_.size());
   for (const auto& instance : instances_) {
     if (instance->alive) order.push_back(instance.get());
   }
-  // Larger depth first, so that the smallest depth ends up on top.
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
-  return order;
+  return sorted_for_drawing(std::move(order));
 }
 
+std::vector<Instance*> World::drawing_order() { return sorted_for_drawing(live_snapshot()); }
+
+bool World::steady(const Instance& instance) {
+  return instance.type->steady_look || (instance.image < 0 && !instance.type->on_draw);
+}
+
+void World::draw_instance(Instance& instance) {
+  if (!instance.alive) return;
+  if (instance.type->on_draw) {
+    instance.type->on_draw(instance);
+  } else {
+    draw_self(instance);
+  }
+}
+
+// Draws in depth order. The steady instances at the start of the order come
+// from the backdrop, which is drawn anew only when one of them changed; the
+// pixels are the same as drawing everything.
 void World::draw() {
-  for (const Instance* instance : drawing_order()) {
-    if (!instance->alive) continue;
-    if (instance->type->on_draw) {
-      instance->type->on_draw(*const_cast<Instance*>(instance));
-    } else {
-      draw_self(*instance);
+  const std::vector<Instance*> order = drawing_order();
+  std::size_t steady_count = 0;
+  while (steady_count < order.size() && steady(*order[steady_count])) ++steady_count;
+  std::size_t live_from = 0;
+  if (renderer_ != nullptr && backdrops_ && steady_count > 0) {
+    std::vector<SteadyLook> looks;
+    looks.reserve(steady_count);
+    for (std::size_t i = 0; i < steady_count; ++i) {
+      const Instance& in = *order[i];
+      looks.push_back({in.id, in.x, in.y, in.image, in.alpha, in.xscale, in.yscale});
+    }
+    const bool current = backdrop_entry_ == entries_ && looks == backdrop_looks_;
+    const int height = static_cast<int>(std::ceil(layout_->height));
+    if (current || renderer_->begin_backdrop(height, layout_->background)) {
+      into_backdrop_ = !current;
+      dry_ = current;
+      for (std::size_t i = 0; i < steady_count; ++i) draw_instance(*order[i]);
+      into_backdrop_ = false;
+      dry_ = false;
+      if (!current) {
+        renderer_->end_backdrop();
+        backdrop_looks_ = std::move(looks);
+        backdrop_entry_ = entries_;
+      }
+      renderer_->draw_backdrop(view_y_);
+      live_from = steady_count;
     }
   }
+  for (std::size_t i = live_from; i < order.size(); ++i) draw_instance(*order[i]);
 }
 
 void World::sweep_dead() {
@@ -260,21 +311,23 @@ void World::draw_self(const Instance& instance) {
 }
 
 void World::draw_sprite(int sprite, double x, double y, double xscale, double yscale, double alpha) {
-  if (renderer_ == nullptr || sprite < 0 || sprite >= sprites_.size()) return;
+  if (renderer_ == nullptr || dry_ || sprite < 0 || sprite >= sprites_.size()) return;
   const SpriteInfo& s = sprites_.at(sprite);
   if (s.file.empty() || alpha <= 0) return;
   const double w = s.width * xscale;
   const double h = s.height * yscale;
   const double left = x - s.origin_x * xscale;
-  const double top = y - s.origin_y * yscale - view_y_;
-  if (top > layout_->view_height || top + h < 0) return;  // outside the view
+  const double top = y - s.origin_y * yscale - (into_backdrop_ ? 0 : view_y_);
+  const double bottom_edge = into_backdrop_ ? layout_->height : layout_->view_height;
+  if (top > bottom_edge || top + h < 0) return;  // outside what is drawn
   renderer_->draw_sprite(sprite, left, top, w, h, std::min(alpha, 1.0));
 }
 
 void World::draw_text(double x, double y, std::string_view text) {
-  if (renderer_ == nullptr) return;
-  const double top = y - view_y_;
-  if (top > layout_->view_height || top < -200) return;  // outside the view
+  if (renderer_ == nullptr || dry_) return;
+  const double top = y - (into_backdrop_ ? 0 : view_y_);
+  const double bottom_edge = into_backdrop_ ? layout_->height : layout_->view_height;
+  if (top > bottom_edge || top < -200) return;  // outside what is drawn
   renderer_->draw_text(text, x, top, text_style_);
 }
 

@@ -33,6 +33,8 @@ class World {
 
   void set_renderer(Renderer* renderer) { renderer_ = renderer; }
   void set_observer(WorldObserver* observer) { observer_ = observer; }
+  // Steady instances come from a retained backdrop (on by default).
+  void set_backdrops(bool on) { backdrops_ = on; }
 
   // Frame 0: enter the first screen (its creation handlers run).
   void start(const std::string& screen);
@@ -84,6 +86,7 @@ class World {
   [[nodiscard]] const SpriteTable& sprites() const { return sprites_; }
   [[nodiscard]] const std::vector<std::unique_ptr<Instance>>& instances() const { return instances_; }
   [[nodiscard]] std::vector<const Instance*> drawing_order() const;
+  [[nodiscard]] std::vector<Instance*> drawing_order();
   [[nodiscard]] int count(const std::string& type) const;
 
  private:
@@ -96,6 +99,8 @@ class World {
   void update_hover();
   void run_steps();
   void draw();
+  void draw_instance(Instance& instance);
+  [[nodiscard]] static bool steady(const Instance& instance);
   void sweep_dead();
 
   const TypeRegistry& types_;
@@ -117,6 +122,23 @@ class World {
   PointerState pointer_;
   bool pointer_placed_ = false;
   TextStyle text_style_;
+
+  // The backdrop holds the steady instances at the start of the drawing
+  // order, as they stood when it was drawn; it is drawn again when any of
+  // them changed or the screen was entered anew.
+  struct SteadyLook {
+    int id;
+    double x, y;
+    int image;
+    double alpha, xscale, yscale;
+    bool operator==(const SteadyLook&) const = default;
+  };
+  std::vector<SteadyLook> backdrop_looks_;
+  long entries_ = 0;           // screens entered so far
+  long backdrop_entry_ = -1;   // the entry the backdrop was drawn for
+  bool into_backdrop_ = false;  // draw calls go into the backdrop
+  bool dry_ = false;            // draw handlers run, but nothing is drawn
+  bool backdrops_ = true;
 };
 
 }  // namespace rp

@@ -107,8 +107,13 @@ int HeadlessRun::run() {
     args.push_back((folder_ / "trace.jsonl").string());
   }
   std::string command = shell_quote(app_binary().string());
-  for (const auto& a : args) command += " " + shell_quote(a);
-  command += " 2>" + shell_quote((folder_ / "stderr.txt").string()) + " </dev/null";
+  for (const auto& a : args) {
+    command += ' ';
+    command += shell_quote(a);
+  }
+  command += " 2>";
+  command += shell_quote((folder_ / "stderr.txt").string());
+  command += " </dev/null";
   const int raw = std::system(command.c_str());
   stderr_text_ = read_text(folder_ / "stderr.txt");
   trace_.clear();

@@ -87,9 +87,50 @@ void SdlRenderer::note_error(const std::string& message) {
 
 void SdlRenderer::begin_frame(std::uint32_t background_rgb) {
   if (design_target_) SDL_SetRenderTarget(renderer_.get(), design_target_.get());
+  clear_colour_ = background_rgb;
+  clear_pending_ = true;
+}
+
+void SdlRenderer::flush_clear() {
+  if (!clear_pending_ || in_backdrop_) return;
+  clear_pending_ = false;
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  set_colour(renderer_.get(), clear_colour_, 255);
+  SDL_RenderClear(renderer_.get());
+}
+
+bool SdlRenderer::begin_backdrop(int content_height, std::uint32_t background_rgb) {
+  if (content_height < kDesignHeight || content_height > 16384) return false;
+  if (!backdrop_ || backdrop_height_ != content_height) {
+    backdrop_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_TARGET, kDesignWidth, content_height));
+    backdrop_height_ = backdrop_ ? content_height : 0;
+    if (!backdrop_) return false;
+  }
+  SDL_RenderFlush(renderer_.get());
+  if (SDL_SetRenderTarget(renderer_.get(), backdrop_.get()) != 0) return false;
+  in_backdrop_ = true;
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
   set_colour(renderer_.get(), background_rgb, 255);
   SDL_RenderClear(renderer_.get());
+  return true;
+}
+
+void SdlRenderer::end_backdrop() {
+  SDL_RenderFlush(renderer_.get());
+  SDL_SetRenderTarget(renderer_.get(), design_target_ ? design_target_.get() : nullptr);
+  in_backdrop_ = false;
+}
+
+void SdlRenderer::draw_backdrop(double view_y) {
+  if (!backdrop_) return;
+  const int top = std::clamp(static_cast<int>(std::lround(view_y)), 0,
+                             std::max(0, backdrop_height_ - kDesignHeight));
+  const SDL_Rect src{0, top, kDesignWidth, kDesignHeight};
+  const SDL_Rect dst{0, 0, kDesignWidth, kDesignHeight};
+  clear_pending_ = false;  // the backdrop covers the whole frame
+  SDL_SetTextureBlendMode(backdrop_.get(), SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_.get(), backdrop_.get(), &src, &dst);
 }
 
 void SdlRenderer::draw_sprite(int sprite, double x, double y, double w, double h, double alpha) {
@@ -102,7 +143,10 @@ void SdlRenderer::draw_sprite(int sprite, double x, double y, double w, double h
   if (texture == nullptr || a == 0) return;
   const SDL_Rect dst = pixel_rect(x, y, w, h);
   if (dst.w <= 0 || dst.h <= 0) return;
-  const SDL_Surface* baked = frame_ ? baked_[static_cast<std::size_t>(sprite)].get() : nullptr;
+  flush_clear();
+  // The quick blend below writes into the frame itself, not into the backdrop.
+  const SDL_Surface* baked =
+      frame_ && !in_backdrop_ ? baked_[static_cast<std::size_t>(sprite)].get() : nullptr;
   // SDL's own blit is quick without an alpha modulation, and slow with one.
   if (a < 255 && baked != nullptr && baked->w == dst.w && baked->h == dst.h) {
     SDL_RenderFlush(renderer_.get());  // queued drawing lands first
@@ -150,6 +194,7 @@ void SdlRenderer::draw_text(std::string_view utf8, double x, double y, const Tex
   // Whole pixels keep glyphs crisp: the texture is never resampled.
   const SDL_Rect dst{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(y)),
                      text->width, text->height};
+  flush_clear();
   SDL_RenderCopy(renderer_.get(), text->texture.get(), nullptr, &dst);
 }
 
@@ -168,12 +213,14 @@ void SdlRenderer::fill_rect(double x, double y, double w, double h, std::uint32_
   const Uint8 a = alpha_byte(alpha);
   const SDL_Rect dst = pixel_rect(x, y, w, h);
   if (a == 0 || dst.w <= 0 || dst.h <= 0) return;
+  flush_clear();
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
   set_colour(renderer_.get(), rgb, a);
   SDL_RenderFillRect(renderer_.get(), &dst);
 }
 
 void SdlRenderer::end_frame() {
+  flush_clear();
   if (design_target_) {
     SDL_SetRenderTarget(renderer_.get(), nullptr);
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);

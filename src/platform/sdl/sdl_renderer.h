@@ -46,6 +46,9 @@ class SdlRenderer final : public Renderer {
   void draw_text(std::string_view utf8, double x, double y, const TextStyle& style) override;
   void fill_rect(double x, double y, double w, double h, std::uint32_t rgb, double alpha) override;
   void end_frame() override;
+  bool begin_backdrop(int content_height, std::uint32_t background_rgb) override;
+  void end_backdrop() override;
+  void draw_backdrop(double view_y) override;
   bool save_png(const std::string& path) override;
 
   // Window pixel (as in SDL mouse events) -> design pixel. Identity headless.
@@ -85,6 +88,14 @@ class SdlRenderer final : public Renderer {
   SurfacePtr frame_;  // headless drawing surface
   SdlRendererPtr renderer_;
   TexturePtr design_target_;         // window mode
+  TexturePtr backdrop_;              // the retained backdrop, content-tall
+  int backdrop_height_ = 0;
+  bool in_backdrop_ = false;
+  // The clear of a frame waits for its first drawing, so that a backdrop
+  // that covers the frame makes it unnecessary.
+  bool clear_pending_ = false;
+  std::uint32_t clear_colour_ = 0;
+  void flush_clear();
   std::vector<TexturePtr> sprites_;  // nullptr: invisible sprite
   std::vector<SurfacePtr> baked_;    // headless only: blended by hand when unscaled
   std::string data_dir_;

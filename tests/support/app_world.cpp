@@ -1,13 +1,13 @@
-#include "bench_world.h"
+#include "app_world.h"
 
 #include "app/object_types.h"
 #include "app/screens.h"
 #include "data/layout_loader.h"
 #include "data/sprite_loader.h"
 
-namespace rp::bench {
+namespace rp::testing {
 
-BenchWorld::BenchWorld() : data_dir_(RP_SOURCE_DATA_DIR) {
+AppWorld::AppWorld() : data_dir_(RP_SOURCE_DATA_DIR) {
   const std::filesystem::path dir = data_dir_;
   fonts_ = load_fonts(dir / "fonts.json");
   sprites_ = load_sprites(dir, fonts_);
@@ -24,7 +24,7 @@ BenchWorld::BenchWorld() : data_dir_(RP_SOURCE_DATA_DIR) {
   layouts_ = load_layouts(dir, all_screens(), types_, sprites_, catalogue_);
 }
 
-void BenchWorld::add_fixture_screen(int count) {
+void AppWorld::add_fixture_screen(int count) {
   ScreenLayout layout{.name = "fixture", .height = 4000};
   for (int i = 0; i < count; ++i) {
     const double x = 84 + (i % 5) * 138;
@@ -34,4 +34,4 @@ void BenchWorld::add_fixture_screen(int count) {
   layouts_["fixture"] = std::move(layout);
 }
 
-}  // namespace rp::bench
+}  // namespace rp::testing

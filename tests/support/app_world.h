@@ -9,13 +9,13 @@
 #include "platform/openal/null_mixer.h"
 #include "runtime/world.h"
 
-namespace rp::bench {
+namespace rp::testing {
 
 // The app's real object types, data and layouts on null backends, so that a
 // benchmark measures the frame logic (and, with a renderer, the drawing).
-class BenchWorld {
+class AppWorld {
  public:
-  BenchWorld();
+  AppWorld();
   World& world() { return *world_; }
   const SpriteTable& sprites() const { return sprites_; }
   const FontTable& fonts() const { return fonts_; }
@@ -46,4 +46,4 @@ class BenchWorld {
   std::unique_ptr<Game> game_;
 };
 
-}  // namespace rp::bench
+}  // namespace rp::testing
