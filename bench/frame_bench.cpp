@@ -72,6 +72,27 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
+// The first frames of a screen, while the black overlay fades out over it.
+void BM_FadingFrame(benchmark::State& state) {
+  testing::AppWorld bench;
+  auto renderer = headless(bench);
+  World& world = bench.world();
+  world.set_renderer(renderer.get());
+  long i = 0;
+  for (auto _ : state) {
+    if (i++ % 10 == 0) {
+      state.PauseTiming();
+      world.start("first_page");
+      state.ResumeTiming();
+    }
+    renderer->begin_frame(world.layout().background);
+    world.run_frame({});
+    renderer->end_frame();
+    world.finish_frame();
+  }
+}
+BENCHMARK(BM_FadingFrame)->Unit(benchmark::kMillisecond);
+
 void BM_Fixture300Logic(benchmark::State& state) {
   testing::AppWorld bench;
   bench.add_fixture_screen(300);

@@ -57,11 +57,33 @@ SdlRenderer::SdlRenderer(const FontTable& fonts, RendererOptions options)
 
 SdlRenderer::~SdlRenderer() = default;
 
+namespace {
+
+// The colour of a surface whose every pixel is that one opaque colour.
+std::optional<std::uint32_t> solid_colour(const SDL_Surface& surface) {
+  if (surface.format->format != SDL_PIXELFORMAT_ARGB8888 || surface.w == 0 || surface.h == 0) {
+    return std::nullopt;
+  }
+  const auto* first = static_cast<const std::uint32_t*>(surface.pixels);
+  if ((*first >> 24) != 0xff) return std::nullopt;
+  for (int row = 0; row < surface.h; ++row) {
+    const auto* line = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const unsigned char*>(surface.pixels) + row * surface.pitch);
+    for (int col = 0; col < surface.w; ++col) {
+      if (line[col] != *first) return std::nullopt;
+    }
+  }
+  return *first & 0xffffff;
+}
+
+}  // namespace
+
 bool SdlRenderer::load_sprites(const SpriteTable& sprites, std::string* error) {
   sprites_.clear();
   baked_.clear();
   sprites_.reserve(static_cast<std::size_t>(sprites.size()));
   baked_.resize(static_cast<std::size_t>(sprites.size()));
+  solid_.assign(static_cast<std::size_t>(sprites.size()), std::nullopt);
   for (int id = 0; id < sprites.size(); ++id) {
     const SpriteInfo& info = sprites.at(id);
     if (info.file.empty() && info.captions.empty()) {
@@ -76,6 +98,7 @@ bool SdlRenderer::load_sprites(const SpriteTable& sprites, std::string* error) {
       return false;
     }
     sprites_.push_back(std::move(texture));
+    solid_[static_cast<std::size_t>(id)] = solid_colour(*baked);
     if (frame_) baked_[static_cast<std::size_t>(id)] = std::move(baked);
   }
   return true;
@@ -143,6 +166,10 @@ void SdlRenderer::draw_sprite(int sprite, double x, double y, double w, double h
   if (texture == nullptr || a == 0) return;
   const SDL_Rect dst = pixel_rect(x, y, w, h);
   if (dst.w <= 0 || dst.h <= 0) return;
+  if (const auto& solid = solid_[static_cast<std::size_t>(sprite)]) {
+    fill_rect(x, y, w, h, *solid, alpha);
+    return;
+  }
   flush_clear();
   // The quick blend below writes into the frame itself, not into the backdrop.
   const SDL_Surface* baked =

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,9 @@ class SdlRenderer final : public Renderer {
   SurfacePtr frame_;  // headless drawing surface
   SdlRendererPtr renderer_;
   TexturePtr design_target_;         // window mode
+  // Sprites of one opaque colour (a fade's black), drawn as filled
+  // rectangles: a stretched, translucent texture is slow in software.
+  std::vector<std::optional<std::uint32_t>> solid_;
   TexturePtr backdrop_;              // the retained backdrop, content-tall
   int backdrop_height_ = 0;
   bool in_backdrop_ = false;
