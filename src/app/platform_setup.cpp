@@ -133,6 +133,8 @@ std::unique_ptr<PlatformBundle> make_platform(PlatformInputs in, std::string* er
   SoundBankConfig sound_config;
   sound_config.names = in.sounds.names();
   sound_config.folders = recording_folders(in.storage_dir);
+  // Enough for most of a screen's loops; the rest decode when pressed.
+  sound_config.memory_budget_bytes = std::size_t{32} << 20;
   std::shared_ptr<OpenAlMixer> mixer = o.headless
                                            ? OpenAlMixer::open_loopback(sound_config, *bundle->log)
                                            : OpenAlMixer::open_device(sound_config, *bundle->log);

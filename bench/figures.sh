@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Measures the speed figures of the README on this machine, each the median of
+# several runs. Usage: bench/figures.sh [BUILD_DIR] (default build/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+app=$build/src/rhythmpads
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+echo "== per-frame CPU (Google Benchmark, median of 5)"
+"$build/bench/rp_frame_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_filter='median' 2>/dev/null | grep -E '_median' || \
+  "$build/bench/rp_frame_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  | grep -E 'median'
+
+echo "== start: process start to the first drawn frame, headless (median of 7, ms)"
+for _ in 1 2 3 4 5 6 7; do
+  /usr/bin/time -f '%e' "$app" --headless --frames 1 --storage "$work" --today 2026-01-01 \
+    2>&1 >/dev/null | tail -1
+done | awk '{print $1 * 1000}' | median
+
+echo "== press to sound: samples from the press frame's block to the first sound"
+printf '10 down 84 400\n10 up 84 400\n' >"$work/press.txt"
+"$app" --headless --start-screen room_1_sharqy_1 --frames 20 --input "$work/press.txt" \
+  --audio-out "$work/press.wav" --storage "$work" 2>/dev/null
+"$build/bench/rp_audio_bench" press "$work/press.wav" 10
+
+echo "== loop seams through the mixer at 0.88, 1 and 17/15"
+"$build/bench/rp_audio_bench" seams "$build/recordings" data/sounds.json | tail -4
+
+echo "== peak memory: every screen visited, every pad pressed (median of 3, MB)"
+bench/every_pad_input.sh >"$work/every.txt"
+for _ in 1 2 3; do
+  /usr/bin/time -f '%M' "$app" --headless --start-screen room_1_sharqy_1 --frames 700 \
+    --input "$work/every.txt" --storage "$work" --ads never 2>&1 >/dev/null | tail -1
+done | awk '{printf "%.1f\n", $1 / 1024}' | median
+
+echo "== recordings: build time (all cores) and total size"
+"$build/tools/rhythm_synth/rhythm_synth" --rhythms data/rhythms.json --sounds data/sounds.json \
+  --out "$work/recordings" >/dev/null
+start=$(date +%s.%N)
+"$build/tools/rhythm_synth/rhythm_synth" --rhythms data/rhythms.json --sounds data/sounds.json \
+  --out "$work/recordings2" >/dev/null
+end=$(date +%s.%N)
+echo "$(echo "$end - $start" | bc) s, $(du -sm "$work/recordings2" | cut -f1) MB," \
+  "$(ls "$work/recordings2" | wc -l) files"
