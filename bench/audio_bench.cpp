@@ -88,8 +88,8 @@ int seams(const std::string& dir, const std::string& sounds_file) {
   }
   std::cout << loops << " loops x 3 factors; seams worse than inside: " << worse << '\n';
   for (int f = 0; f < 3; ++f) {
-    std::cout << "factor " << factors[f] << ": largest seam step / largest inside step = "
-              << worst_ratio[f] << '\n';
+    std::cout << "factor " << factors[f]
+              << ": largest seam step / largest inside step = " << worst_ratio[f] << '\n';
   }
   return worse == 0 ? 0 : 2;
 }

@@ -44,7 +44,8 @@ std::unique_ptr<SdlRenderer> headless(const testing::AppWorld& bench) {
   std::string error;
   RendererOptions options;
   options.data_dir = bench.data_dir();
-  auto renderer = make_headless_renderer(bench.sprites(), bench.fonts(), std::move(options), &error);
+  auto renderer =
+      make_headless_renderer(bench.sprites(), bench.fonts(), std::move(options), &error);
   if (!renderer) std::abort();
   return renderer;
 }

@@ -140,7 +140,8 @@ int app_main(int argc, char** argv) {
                                        data->sounds, data->links});
     register_all_types(types, *game);
     layouts = load_layouts(data_dir, screens, types, data->sprites, data->catalogue);
-    if (!o.input_file.empty()) script = std::make_unique<InputScript>(InputScript::load(o.input_file));
+    if (!o.input_file.empty())
+      script = std::make_unique<InputScript>(InputScript::load(o.input_file));
     if (!o.http_replies.empty()) {
       std::string problem;
       scripted_http = ScriptedHttpClient::load(o.http_replies, &problem);
@@ -176,7 +177,8 @@ int app_main(int argc, char** argv) {
                         {},
                         today,
                         ad_behaviour};
-  if (scripted != nullptr) inputs.scripted_http_frame = [scripted](long f) { scripted->begin_frame(f); };
+  if (scripted != nullptr)
+    inputs.scripted_http_frame = [scripted](long f) { scripted->begin_frame(f); };
   std::string problem;
   auto platform = make_platform(std::move(inputs), &problem);
   if (!platform) return fail(1, problem);
@@ -197,13 +199,13 @@ int app_main(int argc, char** argv) {
   Services& services = game->services;
   if (trace) {
     tracing = std::make_unique<Tracing>(*platform, calls);
-    services = {&tracing->mixer, &tracing->http,   &tracing->settings,  platform->clock.get(),
+    services = {&tracing->mixer,  &tracing->http,   &tracing->settings,  platform->clock.get(),
                 &tracing->dialog, &tracing->device, &tracing->debug_log, &tracing->ads};
     world->set_observer(&tracing->world);
   } else {
-    services = {platform->mixer.get(),  platform->http.get(),   platform->settings.get(),
-                platform->clock.get(),  platform->dialog.get(), platform->device.get(),
-                platform->log.get(),    platform->ads.get()};
+    services = {platform->mixer.get(), platform->http.get(),   platform->settings.get(),
+                platform->clock.get(), platform->dialog.get(), platform->device.get(),
+                platform->log.get(),   platform->ads.get()};
   }
   game->display_height = platform->display_height;
   world->set_renderer(platform->renderer.get());

@@ -16,14 +16,16 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
   std::string ads;
   cli.add_flag("--headless", options.headless,
                "no window and no audio device; frame-paced by the frame count");
-  auto* frames_opt = cli.add_option("--frames", frames, "end after frame N")->check(CLI::PositiveNumber);
+  auto* frames_opt =
+      cli.add_option("--frames", frames, "end after frame N")->check(CLI::PositiveNumber);
   cli.add_option("--input", options.input_file, "scripted pointer and dialog input");
   cli.add_option("--trace", options.trace_file, "one JSON object per frame (JSON Lines)");
   cli.add_option("--screenshot", shots, "F:FILE, a PNG of what frame F drew (repeatable)");
   cli.add_option("--audio-out", options.audio_out, "a 16-bit 48 000 Hz WAV of the mixed output");
   cli.add_option("--storage", options.storage_dir, "the app's storage folder");
   auto* today_opt = cli.add_option("--today", today, "the local date, YYYY-MM-DD");
-  auto* maker_opt = cli.add_option("--maker-server", maker, "https base address of the maker's server");
+  auto* maker_opt =
+      cli.add_option("--maker-server", maker, "https base address of the maker's server");
   auto* store_opt = cli.add_option("--store", store, "https base address of the store");
   cli.add_option("--ca-file", options.ca_file, "one more trusted certificate authority (PEM)");
   cli.add_option("--http-replies", options.http_replies, "scripted HTTP replies");

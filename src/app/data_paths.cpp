@@ -15,7 +15,7 @@ std::filesystem::path installed_share_dir() {
 
 std::filesystem::path default_data_dir() {
   std::error_code ec;
-  const auto installed = installed_share_dir() / "data";
+  auto installed = installed_share_dir() / "data";
   if (!installed_share_dir().empty() && std::filesystem::is_directory(installed, ec)) {
     return installed;
   }

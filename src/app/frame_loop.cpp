@@ -109,7 +109,8 @@ void FrameLoop::run_one_frame() {
   // 5. A change of screen takes effect between frames.
   const std::string before = world_.screen();
   world_.finish_frame();
-  if (world_.screen() != before && platform_.preload) platform_.preload(screen_sounds_(world_.screen()));
+  if (world_.screen() != before && platform_.preload)
+    platform_.preload(screen_sounds_(world_.screen()));
   if (platform_.pace) platform_.pace(world_.fps());
 }
 

@@ -16,8 +16,8 @@ namespace rp {
 class AudioSink;
 
 struct LoopSettings {
-  std::optional<long> frames;                 // end after this frame
-  std::map<long, std::string> screenshots;    // frame -> PNG
+  std::optional<long> frames;               // end after this frame
+  std::map<long, std::string> screenshots;  // frame -> PNG
   bool headless = false;
 };
 

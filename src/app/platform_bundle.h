@@ -41,7 +41,7 @@ struct PlatformBundle {
   std::shared_ptr<Dialog> dialog;
   std::vector<Overlay*> overlays;  // top-most first
 
-  std::function<void(long frame)> begin_frame;         // before anything of frame `frame`
+  std::function<void(long frame)> begin_frame;          // before anything of frame `frame`
   std::function<OutsideEvents(long frame)> poll_input;  // window or script
   std::function<void()> close_dialog;
   std::function<bool()> dialog_take_closed;

@@ -91,9 +91,8 @@ std::unique_ptr<PlatformBundle> make_platform(PlatformInputs in, std::string* er
       *error = "cannot start the display: " + problem;
       return nullptr;
     }
-    std::shared_ptr<SdlRenderer> renderer =
-        make_window_renderer(in.sprites, in.fonts, std::move(renderer_options), WindowOptions{},
-                             &problem);
+    std::shared_ptr<SdlRenderer> renderer = make_window_renderer(
+        in.sprites, in.fonts, std::move(renderer_options), WindowOptions{}, &problem);
     if (!renderer) {
       *error = "cannot open a window: " + problem;
       return nullptr;
@@ -117,8 +116,8 @@ std::unique_ptr<PlatformBundle> make_platform(PlatformInputs in, std::string* er
       }
       return out;
     };
-    auto next = std::make_shared<std::chrono::steady_clock::time_point>(
-        std::chrono::steady_clock::now());
+    auto next =
+        std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
     bundle->pace = [next](double fps) {
       const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
           std::chrono::duration<double>(1.0 / fps));

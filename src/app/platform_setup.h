@@ -27,11 +27,11 @@ struct PlatformInputs {
   const SoundList& sounds;
   const std::vector<LinkRow>& links;
   const AppSettings& settings;
-  const InputScript* script = nullptr;              // headless input
-  std::unique_ptr<HttpClient> scripted_http;        // --http-replies
-  std::function<void(long)> scripted_http_frame;    // tells it the frame
-  std::optional<LocalDate> today;                   // --today
-  LoadBehaviour ad_behaviour;                       // --ads
+  const InputScript* script = nullptr;            // headless input
+  std::unique_ptr<HttpClient> scripted_http;      // --http-replies
+  std::function<void(long)> scripted_http_frame;  // tells it the frame
+  std::optional<LocalDate> today;                 // --today
+  LoadBehaviour ad_behaviour;                     // --ads
 };
 
 // Builds the real backends: a window, the audio device and the network, or

@@ -35,9 +35,9 @@ struct SharedState {
   StateNumber grap2;    // volume knob grabbed
 
   [[nodiscard]] nlohmann::json to_json() const {
-    return {{"snd", snd.to_json()},         {"pers", pers.to_json()},   {"horz1", horz1.to_json()},
-            {"music", music.to_json()},     {"adverts", adverts.to_json()},
-            {"grap1", grap1.to_json()},     {"grap2", grap2.to_json()}};
+    return {{"snd", snd.to_json()},     {"pers", pers.to_json()},       {"horz1", horz1.to_json()},
+            {"music", music.to_json()}, {"adverts", adverts.to_json()}, {"grap1", grap1.to_json()},
+            {"grap2", grap2.to_json()}};
   }
 };
 

@@ -4,7 +4,8 @@ namespace rp {
 
 using Json = nlohmann::ordered_json;
 
-TraceWriter::TraceWriter(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
+TraceWriter::TraceWriter(const std::string& path)
+    : out_(path, std::ios::binary | std::ios::trunc) {}
 
 void TraceWriter::write_frame(const World& world, const SharedState& state, CallLog& calls) {
   Json line;

@@ -12,7 +12,7 @@ namespace rp {
 class SoundList {
  public:
   static SoundList load(const std::filesystem::path& file);
-  [[nodiscard]] int find(const std::string& name) const;  // -1 when unknown
+  [[nodiscard]] int find(const std::string& name) const;   // -1 when unknown
   [[nodiscard]] const std::string& name(int index) const;  // empty when unused
   [[nodiscard]] int size() const { return static_cast<int>(names_.size()); }
   [[nodiscard]] const std::vector<std::string>& names() const { return names_; }

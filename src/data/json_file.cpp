@@ -28,7 +28,8 @@ nlohmann::json read_json_file(const std::filesystem::path& path) {
     throw DataError(path.string(), "", "empty");
   }
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) throw DataError(path.string(), "", "not valid JSON (truncated or mistyped)");
+  if (doc.is_discarded())
+    throw DataError(path.string(), "", "not valid JSON (truncated or mistyped)");
   if (!doc.is_object()) throw DataError(path.string(), "", "expected a JSON object at the top");
   return doc;
 }
@@ -44,7 +45,9 @@ JsonReader JsonReader::child(const std::string& entry, const nlohmann::json& nod
   return {file_, entry_.empty() ? entry : entry_ + "." + entry, node};
 }
 
-bool JsonReader::has(const char* key) const { return node_.contains(key) && !node_.at(key).is_null(); }
+bool JsonReader::has(const char* key) const {
+  return node_.contains(key) && !node_.at(key).is_null();
+}
 
 const nlohmann::json& JsonReader::member(const char* key) const {
   if (!node_.contains(key)) fail(std::string("missing \"") + key + "\"");

@@ -14,8 +14,8 @@ void check_image(const JsonReader& entry, const SpriteTable& sprites, const std:
 
 void expand_pad_grid(const JsonReader& grid, const SpriteTable& sprites, const Catalogue& catalogue,
                      const TypeRegistry& types, std::set<int>& series_seen, ScreenLayout& layout) {
-  grid.only({"series", "x", "y", "columns", "dx", "dy", "depth", "face", "face_depth", "area",
-             "plain"});
+  grid.only(
+      {"series", "x", "y", "columns", "dx", "dy", "depth", "face", "face_depth", "area", "plain"});
   const int series = grid.integer("series");
   if (series < 1 || series > Catalogue::kSeries) grid.fail("series out of range 1..9");
   if (!series_seen.insert(series).second) grid.fail("series placed twice");
@@ -36,7 +36,7 @@ void expand_pad_grid(const JsonReader& grid, const SpriteTable& sprites, const C
   for (const PadRow* row : catalogue.series(series)) {
     if (types.find(row->pad_type) == nullptr) grid.fail("no object type for pad " + row->pad_type);
     const double x = x0 + (slot % columns) * dx;
-    const double y = y0 + (slot / columns) * dy;
+    const double y = y0 + static_cast<double>(slot / columns) * dy;  // whole rows
     ++slot;
     if (row->label) layout.placements.push_back({"decoration", x, y, face_depth, face});
     layout.placements.push_back({row->pad_type, x, y, depth, row->label ? area : plain});

@@ -56,7 +56,8 @@ ObjectType exit_button(Game& game) {
 
 ObjectType blue_button(Game& game) {
   ObjectType type{.name = "blu_obj", .image = "blo_sprt"};
-  add_highlight(type, game.world, "blo_sprt", "red_sprt", [&game](Instance&) { advert_tick(game); });
+  add_highlight(type, game.world, "blo_sprt", "red_sprt",
+                [&game](Instance&) { advert_tick(game); });
   return type;
 }
 

@@ -23,14 +23,12 @@ class Renderer {
   virtual ~Renderer() = default;
   virtual void begin_frame(std::uint32_t background_rgb) = 0;
   // Top-left corner at (x, y), stretched to w x h, at alpha 0..1.
-  virtual void draw_sprite(int sprite, double x, double y, double w, double h,
-                           double alpha) = 0;
+  virtual void draw_sprite(int sprite, double x, double y, double w, double h, double alpha) = 0;
   // Text top-aligned at y; x is the left edge, centre or right edge by align.
   // Arabic is shaped right-to-left.
-  virtual void draw_text(std::string_view utf8, double x, double y,
-                         const TextStyle& style) = 0;
-  virtual void fill_rect(double x, double y, double w, double h,
-                         std::uint32_t rgb, double alpha) = 0;
+  virtual void draw_text(std::string_view utf8, double x, double y, const TextStyle& style) = 0;
+  virtual void fill_rect(double x, double y, double w, double h, std::uint32_t rgb,
+                         double alpha) = 0;
   virtual void end_frame() = 0;
 
   // A retained backdrop: a picture as tall as the screen's content, drawn

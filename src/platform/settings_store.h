@@ -11,11 +11,11 @@ class SettingsStore {
   virtual ~SettingsStore() = default;
   // A missing file, section or key, or a value that is not a number, reads as
   // `fallback`.
-  virtual double read(const std::string& file, const std::string& section,
-                      const std::string& key, double fallback) = 0;
+  virtual double read(const std::string& file, const std::string& section, const std::string& key,
+                      double fallback) = 0;
   // Replaces the file atomically: on failure the previous file stays whole.
-  virtual void write(const std::string& file, const std::string& section,
-                     const std::string& key, double value) = 0;
+  virtual void write(const std::string& file, const std::string& section, const std::string& key,
+                     double value) = 0;
 };
 
 }  // namespace rp

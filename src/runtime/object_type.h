@@ -22,16 +22,16 @@ using AdEventHandler = std::function<void(Instance&, const AdRecord&)>;
 // what they captured when the type was made.
 struct ObjectType {
   std::string name;
-  std::string image;   // the image instances start with; empty: none
-  double depth = 0;    // the depth instances start with
+  std::string image;  // the image instances start with; empty: none
+  double depth = 0;   // the depth instances start with
   // What an instance shows depends only on its position, image, alpha and
   // scale (its draw handler, if any, draws the same each time). Such
   // instances can be drawn once into a backdrop; their draw handlers still
   // run every frame.
   bool steady_look = false;
   Handler on_create;
-  Handler on_step;     // every frame
-  Handler on_draw;     // when present, the instance shows only what it draws
+  Handler on_step;  // every frame
+  Handler on_draw;  // when present, the instance shows only what it draws
   Handler on_press;
   Handler on_release;
   Handler on_enter;

@@ -34,7 +34,9 @@ class SpriteTable {
   int add(SpriteInfo info);
   // -1 when there is no sprite of that name.
   [[nodiscard]] int find(const std::string& name) const;
-  [[nodiscard]] const SpriteInfo& at(int id) const { return sprites_.at(static_cast<std::size_t>(id)); }
+  [[nodiscard]] const SpriteInfo& at(int id) const {
+    return sprites_.at(static_cast<std::size_t>(id));
+  }
   [[nodiscard]] int size() const { return static_cast<int>(sprites_.size()); }
 
  private:

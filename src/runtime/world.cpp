@@ -112,17 +112,20 @@ std::vector<Instance*> World::live_snapshot() const {
 void World::deliver_async(const FrameInput& input) {
   for (const HttpReply& reply : input.http_replies) {
     for (Instance* instance : live_snapshot()) {
-      if (instance->alive && instance->type->on_http_reply) instance->type->on_http_reply(*instance, reply);
+      if (instance->alive && instance->type->on_http_reply)
+        instance->type->on_http_reply(*instance, reply);
     }
   }
   if (input.dialog_closed) {
     for (Instance* instance : live_snapshot()) {
-      if (instance->alive && instance->type->on_dialog_closed) instance->type->on_dialog_closed(*instance);
+      if (instance->alive && instance->type->on_dialog_closed)
+        instance->type->on_dialog_closed(*instance);
     }
   }
   for (const AdRecord& record : input.ad_records) {
     for (Instance* instance : live_snapshot()) {
-      if (instance->alive && instance->type->on_ad_event) instance->type->on_ad_event(*instance, record);
+      if (instance->alive && instance->type->on_ad_event)
+        instance->type->on_ad_event(*instance, record);
     }
   }
 }
@@ -143,7 +146,8 @@ void World::run_pointer(const std::vector<PointerEvent>& events) {
   for (const PointerEvent& event : events) apply_pointer_event(event);
   if (pointer_.held || pointer_.went_down) {
     for (Instance* instance : live_snapshot()) {
-      if (instance->alive && instance->type->on_held_anywhere) instance->type->on_held_anywhere(*instance);
+      if (instance->alive && instance->type->on_held_anywhere)
+        instance->type->on_held_anywhere(*instance);
     }
   }
 }
@@ -310,7 +314,8 @@ void World::draw_self(const Instance& instance) {
   }
 }
 
-void World::draw_sprite(int sprite, double x, double y, double xscale, double yscale, double alpha) {
+void World::draw_sprite(int sprite, double x, double y, double xscale, double yscale,
+                        double alpha) {
   if (renderer_ == nullptr || dry_ || sprite < 0 || sprite >= sprites_.size()) return;
   const SpriteInfo& s = sprites_.at(sprite);
   if (s.file.empty() || alpha <= 0) return;

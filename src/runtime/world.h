@@ -84,7 +84,9 @@ class World {
   [[nodiscard]] bool button_held_or_released() const { return pointer_.held || pointer_.released; }
   [[nodiscard]] Box bbox(const Instance& instance) const;
   [[nodiscard]] const SpriteTable& sprites() const { return sprites_; }
-  [[nodiscard]] const std::vector<std::unique_ptr<Instance>>& instances() const { return instances_; }
+  [[nodiscard]] const std::vector<std::unique_ptr<Instance>>& instances() const {
+    return instances_;
+  }
   [[nodiscard]] std::vector<const Instance*> drawing_order() const;
   [[nodiscard]] std::vector<Instance*> drawing_order();
   [[nodiscard]] int count(const std::string& type) const;
@@ -134,8 +136,8 @@ class World {
     bool operator==(const SteadyLook&) const = default;
   };
   std::vector<SteadyLook> backdrop_looks_;
-  long entries_ = 0;           // screens entered so far
-  long backdrop_entry_ = -1;   // the entry the backdrop was drawn for
+  long entries_ = 0;            // screens entered so far
+  long backdrop_entry_ = -1;    // the entry the backdrop was drawn for
   bool into_backdrop_ = false;  // draw calls go into the backdrop
   bool dry_ = false;            // draw handlers run, but nothing is drawn
   bool backdrops_ = true;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "controls/slider_mapping.h"
+
+#include <gtest/gtest.h>
 
 namespace rp {
 namespace {

@@ -65,8 +65,8 @@ TEST_F(Backdrop, ScrollingScreenWithKnobsMarkerAndFadeLooksTheSame) {
   using K = PointerEvent::Kind;
   std::vector<std::vector<PointerEvent>> frames(14);
   frames[1] = {at(K::kDown, 222, 400), at(K::kUp, 222, 400)};  // a pad: marker next frame
-  frames[4] = {at(K::kDown, 350, 228)};                         // grab the tempo knob
-  frames[5] = {at(K::kMove, 420, 200)};                         // drag: knob and view move
+  frames[4] = {at(K::kDown, 350, 228)};                        // grab the tempo knob
+  frames[5] = {at(K::kMove, 420, 200)};                        // drag: knob and view move
   frames[6] = {at(K::kMove, 300, 100)};
   frames[7] = {at(K::kMove, 200, 600)};
   frames[8] = {at(K::kUp, 200, 600)};

@@ -52,8 +52,8 @@ std::string shell_quote(const std::string& s) {
 
 HeadlessRun::HeadlessRun() {
   std::random_device rd;
-  folder_ = fs::temp_directory_path() / ("rp-run-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(rd()));
+  folder_ = fs::temp_directory_path() /
+            ("rp-run-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
   fs::create_directories(folder_ / "storage");
   args_ = {"--headless", "--storage", (folder_ / "storage").string()};
 }
@@ -64,7 +64,9 @@ HeadlessRun::~HeadlessRun() {
 }
 
 HeadlessRun& HeadlessRun::frames(long n) { return arg("--frames").arg(std::to_string(n)); }
-HeadlessRun& HeadlessRun::start_screen(const std::string& s) { return arg("--start-screen").arg(s); }
+HeadlessRun& HeadlessRun::start_screen(const std::string& s) {
+  return arg("--start-screen").arg(s);
+}
 HeadlessRun& HeadlessRun::today(const std::string& d) { return arg("--today").arg(d); }
 HeadlessRun& HeadlessRun::ads(const std::string& m) { return arg("--ads").arg(m); }
 HeadlessRun& HeadlessRun::data_dir(const fs::path& d) { return arg("--data").arg(d.string()); }
@@ -134,7 +136,9 @@ const Json& HeadlessRun::frame(long n) const {
   return trace_[n];
 }
 
-long HeadlessRun::last_frame() const { return trace_.empty() ? -1 : trace_.back().at("frame").get<long>(); }
+long HeadlessRun::last_frame() const {
+  return trace_.empty() ? -1 : trace_.back().at("frame").get<long>();
+}
 
 std::vector<Json> HeadlessRun::calls(long n, const std::string& op) const {
   std::vector<Json> out;

@@ -27,8 +27,8 @@ class HeadlessRun {
   HeadlessRun& http_replies(const std::string& script);  // the reply script's text
   HeadlessRun& ads(const std::string& mode);
   HeadlessRun& data_dir(const std::filesystem::path& dir);
-  HeadlessRun& arg(const std::string& argument);          // any other option
-  HeadlessRun& audio_out();                               // writes audio.wav in the folder
+  HeadlessRun& arg(const std::string& argument);  // any other option
+  HeadlessRun& audio_out();                       // writes audio.wav in the folder
   HeadlessRun& no_trace();
   // Writes check_.ini in the storage folder.
   HeadlessRun& stored_settings(const std::string& ini_text);

@@ -13,8 +13,8 @@ TEST_F(FrameOrder, TimersThenPointerThenStepThenDrawInDepthOrder) {
   world.start("s");
   frame({down(10, 10)});
   const std::vector<std::string> expected = {
-      "a.timer0", "a.enter",   "b.enter", "a.press", "b.press", "a.any_press", "b.any_press",
-      "a.held",   "b.held",    "a.step",  "b.step",  "a.draw",  "b.draw"};
+      "a.timer0", "a.enter", "b.enter", "a.press", "b.press", "a.any_press", "b.any_press",
+      "a.held",   "b.held",  "a.step",  "b.step",  "a.draw",  "b.draw"};
   EXPECT_EQ(journal, expected);
 }
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "runtime/number.h"
+
+#include <gtest/gtest.h>
 
 namespace rp {
 namespace {

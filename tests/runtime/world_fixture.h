@@ -38,7 +38,8 @@ class WorldFixture : public ::testing::Test {
   }
 
   void screen(const std::string& name, std::vector<Placement> placements, double height = 1280) {
-    layouts[name] = ScreenLayout{.name = name, .height = height, .placements = std::move(placements)};
+    layouts[name] =
+        ScreenLayout{.name = name, .height = height, .placements = std::move(placements)};
   }
 
   void frame(std::vector<PointerEvent> events = {}) {

@@ -19,7 +19,7 @@ struct CurlHttpConfig {
   long timeout_ms = 20000;
   long connect_timeout_ms = 10000;
   // A larger body fails the request and aborts its transfer.
-  std::size_t max_body = 64 * 1024;
+  std::size_t max_body = std::size_t{64} * 1024;
 };
 
 // HTTPS GET on the libcurl multi interface, driven from the frame loop: `get`

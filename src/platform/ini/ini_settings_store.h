@@ -14,7 +14,7 @@ namespace rp {
 class IniSettingsStore final : public SettingsStore {
  public:
   // Files larger than this are not settings files of the app.
-  static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+  static constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024;
 
   explicit IniSettingsStore(std::string storage_dir);
 

@@ -37,7 +37,8 @@ int TracingHttpClient::get(const std::string& url) {
 std::vector<HttpReply> TracingHttpClient::poll() {
   auto replies = inner_.poll();
   for (const HttpReply& r : replies) {
-    log_.add({{"op", "http_reply"}, {"id", r.id}, {"status", r.status}, {"body", text_value(r.body)}});
+    log_.add(
+        {{"op", "http_reply"}, {"id", r.id}, {"status", r.status}, {"body", text_value(r.body)}});
   }
   return replies;
 }
@@ -45,13 +46,19 @@ std::vector<HttpReply> TracingHttpClient::poll() {
 double TracingSettingsStore::read(const std::string& file, const std::string& section,
                                   const std::string& key, double fallback) {
   const double value = inner_.read(file, section, key, fallback);
-  log_.add({{"op", "settings_read"}, {"file", file}, {"section", section}, {"key", key},
+  log_.add({{"op", "settings_read"},
+            {"file", file},
+            {"section", section},
+            {"key", key},
             {"value", value}});
   return value;
 }
 void TracingSettingsStore::write(const std::string& file, const std::string& section,
                                  const std::string& key, double value) {
-  log_.add({{"op", "settings_write"}, {"file", file}, {"section", section}, {"key", key},
+  log_.add({{"op", "settings_write"},
+            {"file", file},
+            {"section", section},
+            {"key", key},
             {"value", value}});
   inner_.write(file, section, key, value);
 }
@@ -103,8 +110,9 @@ void TracingAdService::remove_banner() {
 std::vector<AdRecord> TracingAdService::poll_events() {
   auto records = inner_.poll_events();
   for (const AdRecord& r : records) {
-    log_.add({{"op", "ads_event"}, {"record", Call::parse(r.dump(-1, ' ', false,
-                                                             nlohmann::json::error_handler_t::replace))}});
+    log_.add({{"op", "ads_event"},
+              {"record",
+               Call::parse(r.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))}});
   }
   return records;
 }
