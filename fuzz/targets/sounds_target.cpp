@@ -1,4 +1,6 @@
 // data/sounds.json: the recordings by sound index.
+#include <nlohmann/json.hpp>
+
 #include "data/catalogue.h"
 #include "fuzz_target.h"
 #include "rejection.h"
@@ -18,6 +20,12 @@ int sounds_one_input(const std::uint8_t* data, std::size_t size) {
     }
     expect(sounds.name(-1).empty() && sounds.name(sounds.size()).empty(),
            "a name outside the list");
+    // Every entry as the file wrote it: the same number, not a wrapped one.
+    for (const auto& entry : nlohmann::json::parse(as_text(data, size))["sounds"]) {
+      const int index = sounds.find(entry["name"].get<std::string>());
+      expect(index >= 0 && entry["index"] == nlohmann::json(index),
+             "sound " + entry.dump() + " listed at " + std::to_string(index));
+    }
   });
   return 0;
 }

@@ -17,7 +17,7 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
   cli.add_flag("--headless", options.headless,
                "no window and no audio device; frame-paced by the frame count");
   auto* frames_opt =
-      cli.add_option("--frames", frames, "end after frame N")->check(CLI::PositiveNumber);
+      cli.add_option("--frames", frames, "end after frame N")->check(CLI::NonNegativeNumber);
   cli.add_option("--input", options.input_file, "scripted pointer and dialog input");
   cli.add_option("--trace", options.trace_file, "one JSON object per frame (JSON Lines)");
   cli.add_option("--screenshot", shots, "F:FILE, a PNG of what frame F drew (repeatable)");

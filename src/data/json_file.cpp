@@ -79,8 +79,12 @@ double JsonReader::number_or(const char* key, double fallback) const {
 int JsonReader::integer(const char* key) const {
   const auto& v = member(key);
   if (!v.is_number_integer()) fail(std::string("\"") + key + "\" must be a whole number");
+  // Read as signed, a number past 2^63 would wrap round to a negative one.
+  const bool too_big = v.is_number_unsigned() && v.get<std::uint64_t>() > 1000000000ULL;
   const auto n = v.get<long long>();
-  if (n < -1000000000LL || n > 1000000000LL) fail(std::string("\"") + key + "\" is out of range");
+  if (too_big || n < -1000000000LL || n > 1000000000LL) {
+    fail(std::string("\"") + key + "\" is out of range");
+  }
   return static_cast<int>(n);
 }
 

@@ -17,7 +17,7 @@ constexpr const char* kOverlay = "black_fade_in_o";
 
 TEST(LaunchInit, FrameZeroKeepsTheDeviceAwakeStartsAdsAndSetsTheSharedState) {
   HeadlessRun run;
-  run.frames(1).today(kToday);
+  run.frames(1).today(kToday).http_replies("");
   ASSERT_EQ(run.run(), 0) << run.stderr_text();
   std::vector<std::string> launch_ops;
   for (const Json& c : run.calls(0)) {
@@ -41,7 +41,7 @@ TEST(LaunchInit, FrameZeroKeepsTheDeviceAwakeStartsAdsAndSetsTheSharedState) {
 struct FadeCase {
   const char* name;
   const char* start_screen;  // empty: the launch screen
-  long created;              // the frame whose trace first holds the overlay
+  long first_fade;           // the first frame after the overlay's creation
   const char* screen;        // the screen the overlay stands on
 };
 
@@ -50,54 +50,60 @@ class LaunchFade : public ::testing::TestWithParam<FadeCase> {};
 TEST_P(LaunchFade, TenFramesFromBlackThenGone) {
   const FadeCase& c = GetParam();
   HeadlessRun run;
-  run.frames(c.created + 13).today(kToday);
+  run.frames(c.first_fade + 12).today(kToday).http_replies("");
   if (*c.start_screen) run.start_screen(c.start_screen);
-  // The launch screen may go on once the gate allows it.
-  if (c.created > 0) run.stored_settings("[day]\nnum = 60\n");
+  // The launch screen goes on to first_page in frame 180 without asking.
+  run.stored_settings("[day]\nnum = 60\n");
   ASSERT_EQ(run.run(), 0) << run.stderr_text();
 
-  const auto at_creation = run.instances(c.created, kOverlay);
-  ASSERT_EQ(at_creation.size(), 1u);
-  EXPECT_EQ(run.frame(c.created).at("screen"), c.screen);
-  const Json& o = at_creation[0];
-  EXPECT_EQ(o.at("alpha"), 1.0);
-  EXPECT_EQ(o.at("x"), 0);
-  EXPECT_EQ(o.at("y"), 0);
-  EXPECT_EQ(o.at("xscale"), 100);
-  EXPECT_EQ(o.at("yscale"), 100);
-  EXPECT_EQ(o.at("depth").get<double>(), -5555555555555.0);
-  // Drawn last, over everything, and covering the whole view.
-  EXPECT_EQ(run.frame(c.created).at("instances").back().at("type"), kOverlay);
-  const Json& box = o.at("bbox");
-  EXPECT_LE(box[0].get<double>(), 0);
-  EXPECT_LE(box[1].get<double>(), 0);
-  EXPECT_GE(box[2].get<double>(), 720);
-  EXPECT_GE(box[3].get<double>(), run.frame(c.created).at("view_h").get<double>());
-
+  const long created = c.first_fade - 1;
+  const auto at_creation = run.instances(created, kOverlay);
+  if (created == 0) {
+    // Frame 0 shows the screen as its creation handlers left it.
+    ASSERT_EQ(at_creation.size(), 1u);
+    EXPECT_EQ(at_creation[0].at("alpha"), 1.0);
+  } else {
+    // Created between frames: the frame before shows the screen being left.
+    EXPECT_TRUE(at_creation.empty());
+  }
+  EXPECT_EQ(run.frame(c.first_fade).at("screen"), c.screen);
   for (int k = 1; k <= 10; ++k) {
-    const long f = c.created + k;
+    const long f = c.first_fade + k - 1;
     const auto overlays = run.instances(f, kOverlay);
     ASSERT_EQ(overlays.size(), 1u) << "frame " << f;
-    const double alpha = overlays[0].at("alpha").get<double>();
+    const Json& o = overlays[0];
+    const double alpha = o.at("alpha").get<double>();
     EXPECT_NEAR(alpha, 1.0 - 0.1 * k, 1e-9) << "frame " << f;
     EXPECT_GE(alpha, 0.0) << "frame " << f;
+    EXPECT_EQ(o.at("x"), 0);
+    EXPECT_EQ(o.at("y"), 0);
+    EXPECT_EQ(o.at("xscale"), 100);
+    EXPECT_EQ(o.at("yscale"), 100);
+    EXPECT_EQ(o.at("depth").get<double>(), -5555555555555.0);
+    // Drawn last, over everything, and covering the whole screen.
     EXPECT_EQ(run.frame(f).at("instances").back().at("type"), kOverlay) << "frame " << f;
+    const Json& box = o.at("bbox");
+    EXPECT_LE(box[0].get<double>(), 0);
+    EXPECT_LE(box[1].get<double>(), 0);
+    EXPECT_GE(box[2].get<double>(), 720);
+    EXPECT_GE(box[3].get<double>(), run.frame(f).at("screen_h").get<double>());
   }
-  for (long f = c.created + 11; f <= run.last_frame(); ++f) {
+  for (long f = c.first_fade + 10; f <= run.last_frame(); ++f) {
     EXPECT_TRUE(run.instances(f, kOverlay).empty()) << "frame " << f;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, LaunchFade,
-    ::testing::Values(FadeCase{"OnLaunch", "", 0, "launch"},
+    ::testing::Values(FadeCase{"OnLaunch", "", 1, "launch"},
                       FadeCase{"OnFirstPageAfterTheGate", "", 181, "first_page"},
-                      FadeCase{"OnFirstPageAsStartScreen", "first_page", 0, "first_page"}),
+                      FadeCase{"OnFirstPageAsStartScreen", "first_page", 1, "first_page"},
+                      FadeCase{"OnALongRhythmScreen", "room_1_sharqy_1", 1, "room_1_sharqy_1"}),
     [](const ::testing::TestParamInfo<FadeCase>& info) { return std::string(info.param.name); });
 
 TEST(LaunchFade, APressDuringTheFadeReachesTheButtonUnderIt) {
   HeadlessRun probe;
-  probe.frames(0).start_screen("first_page");
+  probe.frames(1).start_screen("first_page");
   ASSERT_EQ(probe.run(), 0) << probe.stderr_text();
   const auto [x, y] = probe.centre_in_view(0, "exittttt");
 
@@ -112,7 +118,7 @@ TEST(LaunchFade, APressDuringTheFadeReachesTheButtonUnderIt) {
 
 TEST(LaunchFrameRate, IsSixtyOnEveryFrameAndOnScreensThatNeverSetIt) {
   HeadlessRun launch;
-  launch.frames(3).today(kToday);
+  launch.frames(3).today(kToday).http_replies("");
   ASSERT_EQ(launch.run(), 0) << launch.stderr_text();
   for (long f = 0; f <= 3; ++f) EXPECT_EQ(launch.frame(f).at("fps"), 60) << f;
   // The gate's draw handler sets it in every drawn frame.

@@ -35,7 +35,8 @@ inline ::testing::AssertionResult one_request_at_a_time(const HeadlessRun& run,
         may_send = false;
       } else if (op == "http_get") {
         if (call.at("url") != url) {
-          return ::testing::AssertionFailure() << "frame " << frame << " asks for " << call.at("url");
+          return ::testing::AssertionFailure()
+                 << "frame " << frame << " asks for " << call.at("url");
         }
         if (current == -1) {
           if (frame != 1) return ::testing::AssertionFailure() << "first GET in frame " << frame;
@@ -56,8 +57,6 @@ inline ::testing::AssertionResult one_request_at_a_time(const HeadlessRun& run,
   return ::testing::AssertionSuccess();
 }
 
-inline std::string flag_url(const std::string& maker = kDefaultMaker) {
-  return maker + kFlagPath;
-}
+inline std::string flag_url(const std::string& maker = kDefaultMaker) { return maker + kFlagPath; }
 
 }  // namespace rp::test

@@ -47,7 +47,7 @@ void expect_allowed(const HeadlessRun& run) {
 
 TEST(LaunchGate, FirstRunWithoutSettingsFileReadsThousandAndAsksInFrameOne) {
   HeadlessRun run;
-  run.frames(3).today(kToday);
+  run.frames(3).today(kToday).http_replies("");
   ASSERT_EQ(run.run(), 0) << run.stderr_text();
   const auto reads = run.all_calls("settings_read");
   ASSERT_EQ(reads.size(), 1u);
@@ -75,7 +75,7 @@ class LaunchGateWindow : public ::testing::TestWithParam<WindowCase> {};
 TEST_P(LaunchGateWindow, AsksOnlyWhenTheStoredDayIsMoreThanThirtyAway) {
   const WindowCase& c = GetParam();
   HeadlessRun run;
-  run.frames(181).today(c.today).stored_settings(ini_with_day(c.stored));
+  run.frames(181).today(c.today).http_replies("").stored_settings(ini_with_day(c.stored));
   ASSERT_EQ(run.run(), 0) << run.stderr_text();
   ASSERT_EQ(run.last_frame(), 181);
   ASSERT_EQ(run.calls(0, "settings_read").size(), 1u);
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 // new screen's instances and their creation calls appear in frame 181.
 TEST(LaunchGate, GoingToFirstPageFollowsTheFrameRuleOfScreenChanges) {
   HeadlessRun run;
-  run.frames(181).today(kToday).stored_settings(ini_with_day(kTodayDay));
+  run.frames(181).today(kToday).http_replies("").stored_settings(ini_with_day(kTodayDay));
   ASSERT_EQ(run.run(), 0) << run.stderr_text();
   for (long f : {179L, 180L}) {
     EXPECT_EQ(run.frame(f).at("screen"), "launch") << f;
@@ -168,7 +168,7 @@ TEST(LaunchGate, ReplyOneAfterTheMessageStoresTheDayAndClosingEndsTheApp) {
 
   // 24 days later: within the window of the stored day, so no request.
   HeadlessRun later;
-  later.frames(181).today("2026-03-25").stored_settings(*first.stored_file());
+  later.frames(181).today("2026-03-25").http_replies("").stored_settings(*first.stored_file());
   ASSERT_EQ(later.run(), 0) << later.stderr_text();
   ASSERT_EQ(later.calls(0, "settings_read").size(), 1u);
   EXPECT_EQ(later.calls(0, "settings_read")[0].at("value"), kTodayDay);
@@ -220,7 +220,7 @@ TEST(LaunchGate, AfterARefusalALaterRunTheSameDayAsksAgain) {
   EXPECT_FALSE(first.stored_file().has_value());
 
   HeadlessRun later;
-  later.frames(2).today(kToday);
+  later.frames(2).today(kToday).http_replies("");
   ASSERT_EQ(later.run(), 0) << later.stderr_text();
   EXPECT_EQ(later.calls(0, "settings_read").at(0).at("value"), 1000);
   EXPECT_EQ(frames_of(later, "http_get"), std::vector<long>{1});
@@ -238,7 +238,7 @@ class LaunchGateRetry : public ::testing::TestWithParam<RetryCase> {};
 TEST_P(LaunchGateRetry, IncompleteRepliesAreFollowedAtOnceByTheSameRequest) {
   const RetryCase& c = GetParam();
   HeadlessRun run;
-  run.frames(181).today(kToday).http_replies(c.replies);
+  run.frames(200).today(kToday).http_replies(c.replies);
   ASSERT_EQ(run.run(), 0) << run.stderr_text();
   EXPECT_EQ(frames_of(run, "http_get"), c.get_frames);
   EXPECT_TRUE(one_request_at_a_time(run, flag_url()));
@@ -284,7 +284,11 @@ TEST(LaunchGate, WithoutNetworkRequestsFollowEachOtherEveryFrame) {
 
 TEST(LaunchGate, UsesTheMakerServerSetting) {
   HeadlessRun run;
-  run.frames(2).today(kToday).arg("--maker-server").arg("https://maker.example:8443");
+  run.frames(2)
+      .today(kToday)
+      .http_replies("")
+      .arg("--maker-server")
+      .arg("https://maker.example:8443");
   ASSERT_EQ(run.run(), 0) << run.stderr_text();
   ASSERT_EQ(run.calls(1, "http_get").size(), 1u);
   EXPECT_EQ(run.calls(1, "http_get")[0].at("url"), flag_url("https://maker.example:8443"));

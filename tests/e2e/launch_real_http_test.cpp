@@ -69,19 +69,19 @@ class LaunchRealHttp : public ::testing::Test {
     for (int attempt = 0; attempt < 5 && ca_ == nullptr; ++attempt) {
       port_ = free_port();
       int status = 0;
-      const std::string ca = run_command(site_script().string() + " start " + folder_->string() +
-                                             "/certs " + std::to_string(port_) + " " +
-                                             site().string() + " 2>/dev/null",
-                                         &status);
+      const std::string ca =
+          run_command(site_script().string() + " start " + folder_->string() + "/certs " +
+                          std::to_string(port_) + " " + site().string() + " 2>/dev/null",
+                      &status);
       if (status == 0 && fs::exists(ca)) ca_ = new std::string(ca);
     }
   }
 
   static void TearDownTestSuite() {
     int status = 0;
-    run_command(site_script().string() + " stop " + folder_->string() + "/certs " +
-                    std::to_string(port_),
-                &status);
+    run_command(
+        site_script().string() + " stop " + folder_->string() + "/certs " + std::to_string(port_),
+        &status);
     std::error_code ignored;
     fs::remove_all(*folder_, ignored);
     delete folder_;
@@ -110,7 +110,12 @@ int LaunchRealHttp::port_ = 0;
 TEST_F(LaunchRealHttp, BodyOneStoresTheDayAndGoesToFirstPage) {
   set_flag("1");
   HeadlessRun run;
-  run.frames(181).today(kToday).arg("--maker-server").arg(address(port_)).arg("--ca-file").arg(*ca_);
+  run.frames(181)
+      .today(kToday)
+      .arg("--maker-server")
+      .arg(address(port_))
+      .arg("--ca-file")
+      .arg(*ca_);
   ASSERT_EQ(run.run(), 0) << run.stderr_text();
   EXPECT_TRUE(one_request_at_a_time(run, flag_url(address(port_))));
   const auto replies = run.all_calls("http_reply");
@@ -130,7 +135,12 @@ TEST_F(LaunchRealHttp, BodyOneStoresTheDayAndGoesToFirstPage) {
 TEST_F(LaunchRealHttp, BodyZeroShowsTheMessage) {
   set_flag("0");
   HeadlessRun run;
-  run.frames(181).today(kToday).arg("--maker-server").arg(address(port_)).arg("--ca-file").arg(*ca_);
+  run.frames(181)
+      .today(kToday)
+      .arg("--maker-server")
+      .arg(address(port_))
+      .arg("--ca-file")
+      .arg(*ca_);
   ASSERT_EQ(run.run(), 0) << run.stderr_text();
   set_flag("1");
   const auto replies = run.all_calls("http_reply");
@@ -168,7 +178,12 @@ void expect_failing_stream(const HeadlessRun& run, const std::string& url) {
 TEST_F(LaunchRealHttp, ServerDownGivesASteadyStreamOfRequests) {
   const int closed = free_port();
   HeadlessRun run;
-  run.frames(kFrames).today(kToday).arg("--maker-server").arg(address(closed)).arg("--ca-file").arg(*ca_);
+  run.frames(kFrames)
+      .today(kToday)
+      .arg("--maker-server")
+      .arg(address(closed))
+      .arg("--ca-file")
+      .arg(*ca_);
   ASSERT_EQ(run.run(), 0) << run.stderr_text();
   expect_failing_stream(run, flag_url(address(closed)));
 }

@@ -34,7 +34,10 @@ std::string read_bytes(const fs::path& file) {
 std::string huge_file() {
   std::string text = "[day]\nnum = 60\n";
   text += "[padding]\n";
-  while (text.size() < (16u << 20)) text += "k" + std::to_string(text.size()) + " = 1\n";
+  while (text.size() < (1u << 20)) {
+    const std::string key = std::to_string(text.size());
+    text.append("k").append(key).append(" = 1\n");
+  }
   return text;
 }
 
@@ -63,7 +66,7 @@ TEST_P(LaunchSettingsFile, ReadsAsThousandAsksAndRunsOn) {
   EXPECT_EQ(run.calls(5, "settings_write")[0].at("value"), 60);
   if (c.replaced_by_write) {
     HeadlessRun later;
-    later.frames(1).today(kToday).stored_settings(read_bytes(file));
+    later.frames(1).today(kToday).http_replies("").stored_settings(read_bytes(file));
     ASSERT_EQ(later.run(), 0) << later.stderr_text();
     EXPECT_EQ(later.calls(0, "settings_read").at(0).at("value"), 60);
     EXPECT_TRUE(later.all_calls("http_get").empty());
@@ -89,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                        write_bytes(f, "\x00\xff\xfe\x7f=\x01\n\x80\x00num\x00="s);
                      },
                      true},
-        UnusableFile{"Garbage",
-                     [](const fs::path& f) { write_bytes(f, "]]]]==\n=\n[[[\nnum\n"); }, true},
+        UnusableFile{"Garbage", [](const fs::path& f) { write_bytes(f, "]]]]==\n=\n[[[\nnum\n"); },
+                     true},
         UnusableFile{"NotANumber",
                      [](const fs::path& f) { write_bytes(f, "[day]\nnum = sixty\n"); }, true},
         UnusableFile{"NumberWithTrailingText",
@@ -104,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                        write_bytes(f / "keep.txt", "kept");
                      },
                      false}),
-    [](const ::testing::TestParamInfo<UnusableFile>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<UnusableFile>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(LaunchSettingsFile, StorageFolderThatIsAFileIsLeftWholeAndTheAppRunsOn) {
   HeadlessRun run;

@@ -7,7 +7,7 @@ namespace {
 
 TEST(LaunchSmoke, FrameZeroCreatesTheLaunchScreenAndFrameOneFollows) {
   HeadlessRun run;
-  run.frames(12).today("2026-03-01");
+  run.frames(12).today("2026-03-01").http_replies("");
   ASSERT_EQ(run.run(), 0) << run.stderr_text();
   ASSERT_EQ(run.last_frame(), 12);
   const Json& f0 = run.frame(0);

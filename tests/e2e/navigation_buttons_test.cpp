@@ -1,22 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "navigation_test_support.h"
 
 namespace rp::test {
 namespace {
-
-int click_sound_index() {
-  std::ifstream in(source_data_dir() / "sounds.json");
-  const Json sounds = Json::parse(in);
-  for (const Json& s : sounds.at("sounds")) {
-    if (s.at("name") == "klick_crash") return s.at("index");
-  }
-  ADD_FAILURE() << "klick_crash is not in sounds.json";
-  return -1;
-}
 
 struct HighlightRow {
   const char* screen;
@@ -86,11 +75,14 @@ TEST_P(HighlightTest, LightsUnderTheFingerOnlyAndActsOnReleaseOverIt) {
       EXPECT_TRUE(ops.empty());
       EXPECT_EQ(adverts, acts ? 3 : f < kReleaseOn ? 2 : 3);
     } else if (type == "exittttt") {
-      EXPECT_EQ(ops, acts ? std::vector<std::string>{"stop_all", "end"}
-                          : std::vector<std::string>{});
+      const std::vector<std::string> expected =
+          acts ? std::vector<std::string>{"stop_all", "end"} : std::vector<std::string>{};
+      EXPECT_EQ(ops, expected);
       EXPECT_EQ(adverts, 2);
     } else {
-      EXPECT_EQ(ops, acts ? std::vector<std::string>{"stop_all"} : std::vector<std::string>{});
+      const std::vector<std::string> expected =
+          acts ? std::vector<std::string>{"stop_all"} : std::vector<std::string>{};
+      EXPECT_EQ(ops, expected);
       EXPECT_EQ(adverts, 2);
     }
   }
@@ -118,8 +110,12 @@ TEST(StartButton, ReleaseOverItClicksAndGoesToSharqiOneWithoutCuttingTheClick) {
 
   // Invisible, over the start artwork, with an area that reacts.
   const Json start = run.instance(1, "go_app");
-  const Json art = run.instance(1, "decoration");
   EXPECT_FALSE(start.at("image").is_null());
+  bool over_art = false;
+  for (const Json& d : run.instances(1, "decoration")) {
+    if (d.at("image") == "start_art") over_art = d.at("bbox") == start.at("bbox");
+  }
+  EXPECT_TRUE(over_art) << start.dump();
 
   for (long f = 1; f <= 7; ++f) {
     EXPECT_TRUE(ops_among(run, f, {"play", "goto", "open_url"}).empty()) << "frame " << f;

@@ -56,7 +56,6 @@ TEST_P(RegionButtonTest, PressGoesToItsScreenKeepsTheLoopAndCountsAsListed) {
   const auto on_target = where(row.screen, row.type);
 
   std::string script;
-  for (long k = 0; k < 8; ++k) {
   for (long k = 0; k < 8; ++k) script += tap(2 * k + 1, blue);
   script += tap(kFirstPress, on_first_page);
   script += tap(kPadPress, {84, 400});  // the first pad of every rhythm screen's grid

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -7,6 +8,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "headless_run.h"
 
@@ -41,6 +44,17 @@ inline const HeadlessRun& screen_look(const std::string& screen) {
 // View-pixel centre of the first instance of `type` on `screen` at entry.
 inline std::pair<double, double> where(const std::string& screen, const std::string& type) {
   return screen_look(screen).centre_in_view(1, type);
+}
+
+// The sound asset index of the click sound, from the data's sound list.
+inline int click_sound_index() {
+  std::ifstream in(source_data_dir() / "sounds.json");
+  const Json sounds = Json::parse(in);
+  for (const Json& s : sounds.at("sounds")) {
+    if (s.at("name") == "klick_crash") return s.at("index");
+  }
+  ADD_FAILURE() << "klick_crash is not in sounds.json";
+  return -1;
 }
 
 // The ops of frame `frame` that belong to `ops`, in order.
