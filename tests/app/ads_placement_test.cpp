@@ -160,7 +160,7 @@ TEST_F(AdvertTypes, AdvertTickCountsToTenThenShowsOrRequestsAndRestarts) {
       {9, true, 10, {}},
       {10, true, 0, {"loaded?", "show"}},
       {10, false, 0, {"loaded?", "load"}},
-      {11, false, 0, {"loaded?", "load"}},          // at or above the threshold
+      {11, false, 0, {"loaded?", "load"}},         // at or above the threshold
       {10 - 1e-12, true, 0, {"loaded?", "show"}},  // equal within the tolerance
   };
   for (const auto& c : cases) {

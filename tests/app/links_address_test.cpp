@@ -34,7 +34,8 @@ TEST(LinkAddress, StorePageAndPrivacyPolicyAddresses) {
        "https://play.google.com/store/apps/details?id=com.quembri.velmora"},
       {store_page_address("https://store.example.test:8443", "com.companyname.galvidi"),
        "https://store.example.test:8443/store/apps/details?id=com.companyname.galvidi"},
-      {store_page_address("https://s.test", "a b&c"), "https://s.test/store/apps/details?id=a%20b%26c"},
+      {store_page_address("https://s.test", "a b&c"),
+       "https://s.test/store/apps/details?id=a%20b%26c"},
       {privacy_policy_address("https://maker.example.test"),
        "https://maker.example.test/PrivacyPolicyPlimbarto.txt"},
   };
@@ -51,13 +52,13 @@ TEST(LinkTable, ValidPackageId) {
       {"a.b", true},
       {"com.Quembri.app_2", true},
       {"", false},
-      {"com", false},                 // one part only
-      {"com.quembri.x&y=1", false},   // query characters
+      {"com", false},                // one part only
+      {"com.quembri.x&y=1", false},  // query characters
       {"../x", false},
       {"com..x", false},
       {".com.x", false},
       {"com.x.", false},
-      {"com.1x", false},              // a part starts with a digit
+      {"com.1x", false},  // a part starts with a digit
       {"com._x", false},
       {"com.x-y", false},
       {"com.x y", false},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct PacingCase {
   const char* ads;      // the stand-in's mode
   bool loads_complete;  // a requested load is ready by the next threshold
 };
+
+void PrintTo(const PacingCase& row, std::ostream* os) { *os << row.name; }
 
 class AdvertPacingTest : public ::testing::TestWithParam<PacingCase> {};
 
@@ -80,11 +83,10 @@ TEST_P(AdvertPacingTest, ThresholdsFallOnClicksNineTwentyAndThirtyOne) {
   expect_typed_records_logged(run);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Service, AdvertPacingTest,
-    ::testing::Values(PacingCase{"AfterLaunchWithLoads", true, "loaded", true},
-                      PacingCase{"NothingEverLoaded", false, "never", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Service, AdvertPacingTest,
+                         ::testing::Values(PacingCase{"AfterLaunchWithLoads", true, "loaded", true},
+                                           PacingCase{"NothingEverLoaded", false, "never", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Counting clicks add up over region buttons on many screens; the five
 // that do not count leave the counter alone; every screen entered creates
@@ -96,12 +98,12 @@ TEST(AdvertPacing, CountsAddUpAcrossScreens) {
     double adverts_after;
   };
   const Press route[] = {
-      {"blu_obj", "first_page", 3},       {"blu_obj", "first_page", 4},
-      {"blu_obj", "first_page", 5},       {"iraq_blo_s", "room3_iraqy", 6},
+      {"blu_obj", "first_page", 3},          {"blu_obj", "first_page", 4},
+      {"blu_obj", "first_page", 5},          {"iraq_blo_s", "room3_iraqy", 6},
       {"khaleeg_b_obj", "room4_khaleej", 7}, {"turk_b_obj", "room6_turky", 7},
       {"maghrib_b_obj", "room5_mgharby", 8}, {"sharqy_2_bl", "room2_sharqy_2", 8},
-      {"irany_b_obj", "room7_irany", 8},  {"kurdy_b_obj", "room8_kurdy", 8},
-      {"sharq_1_bl", "room_1_sharqy_1", 9}, {"iraq_blo_s", "room3_iraqy", 10},
+      {"irany_b_obj", "room7_irany", 8},     {"kurdy_b_obj", "room8_kurdy", 8},
+      {"sharq_1_bl", "room_1_sharqy_1", 9},  {"iraq_blo_s", "room3_iraqy", 10},
       {"khaleeg_b_obj", "room4_khaleej", 0}, {"ymani_b_o", "room9_ymani", 0},
   };
   constexpr long kStride = 3;

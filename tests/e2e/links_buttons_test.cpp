@@ -45,7 +45,7 @@ const std::vector<LinkCase>& link_cases() {
   return kCases;
 }
 
-TEST(LinkTable, DataFileListsEveryLinkButton) {
+TEST(LinkData, FileListsEveryLinkButtonInOrder) {
   std::ifstream in(source_data_dir() / "links.json");
   const Json doc = Json::parse(in);
   std::vector<std::string> types;
@@ -85,7 +85,9 @@ TEST(LinkButtons, EachOpensItsAddressOnceWithItsClickAtItsOwnMoment) {
     const LinkCase& c = link_cases()[i];
     SCOPED_TRACE(c.type);
     const long b = 2 + static_cast<long>(i) * kStride;
-    const long acting_frame = c.acts == Acts::kOnPress ? b : c.acts == Acts::kOnRelease ? b + 6 : -1;
+    const long acting_frame = c.acts == Acts::kOnPress     ? b
+                              : c.acts == Acts::kOnRelease ? b + 6
+                                                           : -1;
     for (long f = b; f < b + kStride; ++f) {
       SCOPED_TRACE("frame " + std::to_string(f));
       std::vector<std::string> expected;

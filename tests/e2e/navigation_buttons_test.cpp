@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "navigation_test_support.h"
@@ -14,6 +15,8 @@ struct HighlightRow {
   const char* lit;
   std::pair<double, double> elsewhere;  // a point on nothing that reacts
 };
+
+void PrintTo(const HighlightRow& row, std::ostream* os) { *os << row.type; }
 
 const HighlightRow kHighlightRows[] = {
     {"first_page", "blu_obj", "blo_sprt", "red_sprt", {20, 1010}},

@@ -27,8 +27,8 @@ std::string script_of(const std::vector<DragStep>& steps) {
 // stays under the finger, within 0 .. screen height - view height, in every
 // frame in which the button is down; a release moves nothing.
 void expect_view_follows(const HeadlessRun& run, const std::vector<DragStep>& steps) {
-  const double bound = run.frame(1).at("screen_h").get<double>() -
-                       run.frame(1).at("view_h").get<double>();
+  const double bound =
+      run.frame(1).at("screen_h").get<double>() - run.frame(1).at("view_h").get<double>();
   double view_y = run.frame(0).at("view_y");
   double drag_y = 0;
   bool held = false;
@@ -56,24 +56,34 @@ void expect_view_follows(const HeadlessRun& run, const std::vector<DragStep>& st
 TEST(ViewPanning, DragMovesTheContentWithTheFingerStopsAtBothBoundsAndNeverDrifts) {
   // x 710 lies right of the pad grid, so these drags start on nothing.
   const std::vector<DragStep> steps = {
-      {2, "down", 710, 1150},  {3, "move", 710, 850},  {4, "move", 710, 400},
-      {5, "move", 710, 100},   {6, "move", 710, 40},   // past the lower end of the content
-      {7, "move", 710, 140},   {8, "move", 710, 640},  // back: lined up again
-      {9, "move", 710, 1160},  {10, "move", 710, 1100},  // past the top, and back
-      {11, "move", 710, 850},  {12, "up", 710, 600},  // lifted elsewhere: the view stays
+      {2, "down", 710, 1150},
+      {3, "move", 710, 850},
+      {4, "move", 710, 400},
+      {5, "move", 710, 100},
+      {6, "move", 710, 40},  // past the lower end of the content
+      {7, "move", 710, 140},
+      {8, "move", 710, 640},  // back: lined up again
+      {9, "move", 710, 1160},
+      {10, "move", 710, 1100},  // past the top, and back
+      {11, "move", 710, 850},
+      {12, "up", 710, 600},  // lifted elsewhere: the view stays
       // A second drag from the scrolled view.
-      {15, "down", 710, 600},  {16, "move", 710, 500}, {17, "move", 710, 800},
+      {15, "down", 710, 600},
+      {16, "move", 710, 500},
+      {17, "move", 710, 800},
       {18, "up", 710, 800},
       // Sideways only: no scrolling.
-      {21, "down", 20, 700},   {22, "move", 400, 700}, {23, "move", 705, 700},
+      {21, "down", 20, 700},
+      {22, "move", 400, 700},
+      {23, "move", 705, 700},
       {24, "up", 705, 700},
   };
   HeadlessRun run;
   run.start_screen("room_1_sharqy_1").frames(26).input(script_of(steps));
   ASSERT_EQ(run.run(), 0) << run.stderr_text();
   ASSERT_GT(run.frame(1).at("screen_h").get<double>(), run.frame(1).at("view_h").get<double>());
-  const double bound = run.frame(1).at("screen_h").get<double>() -
-                       run.frame(1).at("view_h").get<double>();
+  const double bound =
+      run.frame(1).at("screen_h").get<double>() - run.frame(1).at("view_h").get<double>();
   expect_view_follows(run, steps);
   // Both bounds were reached, and the view rests where the drags left it.
   EXPECT_EQ(run.frame(5).at("view_y"), bound);
@@ -86,9 +96,8 @@ TEST(ViewPanning, DragMovesTheContentWithTheFingerStopsAtBothBoundsAndNeverDrift
 
 TEST(ViewPanning, ScreensNoTallerThanTheViewNeverScroll) {
   const std::vector<DragStep> steps = {
-      {2, "down", 710, 1100}, {3, "move", 710, 600}, {4, "move", 710, 50},
-      {5, "up", 710, 50},     {7, "down", 710, 100}, {8, "move", 710, 1150},
-      {9, "up", 710, 1150},
+      {2, "down", 710, 1100}, {3, "move", 710, 600},  {4, "move", 710, 50}, {5, "up", 710, 50},
+      {7, "down", 710, 100},  {8, "move", 710, 1150}, {9, "up", 710, 1150},
   };
   for (const char* screen : {"room3_iraqy", "first_page"}) {
     SCOPED_TRACE(screen);
@@ -104,13 +113,17 @@ TEST(ViewPanning, DragThatStartsOnAPadOrAKnobScrollsToo) {
   const auto pad = where("room_1_sharqy_1", "sngs_1");
   const auto knob = where("room_1_sharqy_1", "slider_pitch");
   const std::vector<DragStep> steps = {
-      {2, "down", pad.first, pad.second},   {3, "move", pad.first, pad.second - 150},
+      {2, "down", pad.first, pad.second},
+      {3, "move", pad.first, pad.second - 150},
       {4, "up", pad.first, pad.second - 150},
       // Back to the top, so the knob stands where it stood at entry.
-      {6, "down", 710, 700},                {7, "move", 710, 850},
+      {6, "down", 710, 700},
+      {7, "move", 710, 850},
       {8, "up", 710, 850},
-      {10, "down", knob.first, knob.second}, {11, "move", knob.first + 100, knob.second - 80},
-      {12, "move", knob.first + 120, knob.second - 100}, {13, "up", knob.first + 120, knob.second - 100},
+      {10, "down", knob.first, knob.second},
+      {11, "move", knob.first + 100, knob.second - 80},
+      {12, "move", knob.first + 120, knob.second - 100},
+      {13, "up", knob.first + 120, knob.second - 100},
   };
   HeadlessRun run;
   run.start_screen("room_1_sharqy_1").frames(14).input(script_of(steps));
@@ -176,6 +189,27 @@ TEST(ViewPanning, ScreenEnteredWithTheFingerDownStaysAtTheTopUntilANewPress) {
   for (long f = 3; f <= 9; ++f) EXPECT_EQ(run.frame(f).at("view_y"), 0) << "frame " << f;
   EXPECT_EQ(run.frame(10).at("view_y"), 400);
   EXPECT_EQ(run.frame(12).at("view_y"), 400);
+}
+
+// The advertising banner covers the bottom of the view (y 1170 on), so every
+// instance that reacts must fit above it, scrolled as far as the screen goes.
+TEST(ViewPanning, EverythingThatReactsCanBeBroughtAboveTheBanner) {
+  constexpr double kBannerTop = 1170;
+  for (const char* screen :
+       {"first_page", "room_1_sharqy_1", "room2_sharqy_2", "room3_iraqy", "room4_khaleej",
+        "room5_mgharby", "room6_turky", "room7_irany", "room8_kurdy", "room9_ymani"}) {
+    SCOPED_TRACE(screen);
+    const HeadlessRun& look = screen_look(screen);
+    const Json& f = look.frame(1);
+    const bool pans = !look.instances(1, "obj_pan_single").empty();
+    const double scroll =
+        pans ? std::max(0.0, f.at("screen_h").get<double>() - f.at("view_h").get<double>()) : 0.0;
+    for (const Json& i : f.at("instances")) {
+      const std::string type = i.at("type");
+      if (type == "decoration" || type == "black_fade_in_o") continue;
+      EXPECT_LE(i.at("bbox")[3].get<double>() - scroll, kBannerTop) << type;
+    }
+  }
 }
 
 }  // namespace

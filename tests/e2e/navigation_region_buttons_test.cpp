@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct RegionRow {
   bool counts;
   bool tick_first;  // the advert tick runs before the change of screen
 };
+
+void PrintTo(const RegionRow& row, std::ostream* os) { *os << row.type; }
 
 const RegionRow kRegionRows[] = {
     {"sharq_1_bl", "room_1_sharqy_1", true, false},

@@ -55,7 +55,8 @@ for option in --headless --frames --input --trace --screenshot --audio-out --sto
 done
 [[ $("$app" --version) == "rhythmpads $version" ]] || fail "--version printed: $("$app" --version)"
 
-# Lines on stderr other than the advertising stand-in's notes.
+# Lines on stderr other than the advertising stand-in's notes (a missing or
+# unreadable recording would show here too).
 check_stderr() {
   if grep -v '^INFO: AdMob: ' "$1" | grep -q .; then
     cat "$1" >&2
@@ -86,13 +87,12 @@ status=0
 ((status == 0)) || fail "pad run exit status $status: $(cat pad.err)"
 check_stderr pad.err "the pad run"
 grep -q '"op":"play","sound":[0-9]*,"loop":true' pad.jsonl || fail "the pad played nothing"
-grep -q 'cannot decode\|no file' pad.jsonl && fail "a recording is missing: $(grep -o 'no file[^"]*\|cannot decode[^"]*' pad.jsonl | head -1)"
 
 # The installed recordings are the ones read: empty them and the app names them.
 for file in "$share"/recordings/*.flac; do : > "$file"; done
 "$app" --headless --start-screen room_1_sharqy_1 --frames 30 --storage storage \
-  --input pad.txt --trace broken_sound.jsonl 2> /dev/null || true
-grep -q "cannot decode $share/recordings/" broken_sound.jsonl ||
+  --input pad.txt 2> broken_sound.err || true
+grep -q "cannot decode $share/recordings/" broken_sound.err ||
   fail "emptied installed recordings were not the ones read"
 
 # The installed data folder is the default one: break it and the app names it.
