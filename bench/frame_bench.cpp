@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "app_world.h"
+#include "platform/local_ads/local_ad_service.h"
+#include "platform/null/null_services.h"
 #include "platform/sdl/sdl_renderer.h"
 
 namespace rp::bench {
@@ -25,16 +27,25 @@ FrameInput drag_step(long i) {
 }
 
 void run_frames(benchmark::State& state, testing::AppWorld& bench, Renderer* renderer,
-                const std::string& screen, bool drag) {
+                const std::string& screen, bool drag, bool backdrops = true) {
   World& world = bench.world();
   world.set_renderer(renderer);
+  world.set_backdrops(backdrops);
   world.start(screen);
+  // The banner strip that the advertising service draws over every screen.
+  NullDevice device;
+  LocalAdService ads(bench.sprites(), device, {}, "https://store.invalid", LoadBehaviour{});
+  ads.create_banner(6, 0);
   long i = 0;
   for (auto _ : state) {
     const FrameInput input = drag ? drag_step(i++) : FrameInput{};
+    ads.tick(world.frame() + 1);
     if (renderer != nullptr) renderer->begin_frame(world.layout().background);
     world.run_frame(input);
-    if (renderer != nullptr) renderer->end_frame();
+    if (renderer != nullptr) {
+      ads.draw(*renderer);
+      renderer->end_frame();
+    }
     world.finish_frame();
   }
   state.counters["instances"] = static_cast<double>(world.instances().size());
@@ -62,6 +73,14 @@ void BM_RoomLogicAndDrawing(benchmark::State& state) {
   run_frames(state, bench, renderer.get(), "room_1_sharqy_1", true);
 }
 BENCHMARK(BM_RoomLogicAndDrawing)->Unit(benchmark::kMillisecond);
+
+// The same without the retained backdrop: every instance blended every frame.
+void BM_RoomLogicAndLiveDrawing(benchmark::State& state) {
+  testing::AppWorld bench;
+  auto renderer = headless(bench);
+  run_frames(state, bench, renderer.get(), "room_1_sharqy_1", true, false);
+}
+BENCHMARK(BM_RoomLogicAndLiveDrawing)->Unit(benchmark::kMillisecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
   testing::AppWorld bench;
@@ -108,6 +127,14 @@ void BM_Fixture300LogicAndDrawing(benchmark::State& state) {
   run_frames(state, bench, renderer.get(), "fixture", false);
 }
 BENCHMARK(BM_Fixture300LogicAndDrawing)->Unit(benchmark::kMillisecond);
+
+void BM_Fixture300LogicAndLiveDrawing(benchmark::State& state) {
+  testing::AppWorld bench;
+  bench.add_fixture_screen(300);
+  auto renderer = headless(bench);
+  run_frames(state, bench, renderer.get(), "fixture", false, false);
+}
+BENCHMARK(BM_Fixture300LogicAndLiveDrawing)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rp::bench

@@ -22,10 +22,10 @@ AppFixture::AppFixture() {
   links_ = load_link_table(dir / "links.json");
   settings_ = load_app_settings(dir / "settings.json", std::nullopt, std::nullopt);
   world_ = std::make_unique<World>(types_, sprites_, layouts_);
-  game_ = std::make_unique<Game>(Game{*world_, state_,
-                                      Services{&mixer_, &http_, &store_, &clock_, &dialog_,
-                                               &device_, &log_, &ads_},
-                                      settings_, catalogue_, sounds_, links_});
+  game_ = std::make_unique<Game>(
+      Game{*world_, state_,
+           Services{&mixer_, &http_, &store_, &clock_, &dialog_, &device_, &log_, &ads_}, settings_,
+           catalogue_, sounds_, links_});
   register_all_types(types_, *game_);
 }
 

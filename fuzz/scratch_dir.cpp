@@ -13,8 +13,7 @@ namespace {
 class ScratchDir {
  public:
   ScratchDir()
-      : path_(std::filesystem::temp_directory_path() /
-              ("rp-fuzz-" + std::to_string(::getpid()))) {
+      : path_(std::filesystem::temp_directory_path() / ("rp-fuzz-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

@@ -18,10 +18,11 @@ void check_normal(const std::string& address) {
   expect(again && *again == address, "\"" + address + "\" is not its own normal form");
   expect(address.rfind("https://", 0) == 0, "\"" + address + "\" lacks the scheme");
   const std::string rest = address.substr(8);
-  expect(!rest.empty() && rest.find_first_not_of(
-                              "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.:") ==
-                              std::string::npos,
-         "\"" + address + "\" holds more than host and port");
+  expect(
+      !rest.empty() && rest.find_first_not_of(
+                           "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.:") ==
+                           std::string::npos,
+      "\"" + address + "\" holds more than host and port");
 }
 
 }  // namespace

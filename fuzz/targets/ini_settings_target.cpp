@@ -23,8 +23,7 @@ double value_from(std::string_view input) {
   return std::isfinite(value) ? value : 200;
 }
 
-void expect_read_back(IniSettingsStore& store, const char* section, const char* key,
-                      double value) {
+void expect_read_back(IniSettingsStore& store, const char* section, const char* key, double value) {
   const double got = store.read(kFile, section, key, kFallback);
   expect(got == value && std::signbit(got) == std::signbit(value),
          std::string("wrote ") + std::to_string(value) + " to " + section + "." + key +

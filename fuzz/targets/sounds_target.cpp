@@ -21,7 +21,8 @@ int sounds_one_input(const std::uint8_t* data, std::size_t size) {
     expect(sounds.name(-1).empty() && sounds.name(sounds.size()).empty(),
            "a name outside the list");
     // Every entry as the file wrote it: the same number, not a wrapped one.
-    for (const auto& entry : nlohmann::json::parse(as_text(data, size))["sounds"]) {
+    const auto doc = nlohmann::json::parse(as_text(data, size));
+    for (const auto& entry : doc.at("sounds")) {
       const int index = sounds.find(entry["name"].get<std::string>());
       expect(index >= 0 && entry["index"] == nlohmann::json(index),
              "sound " + entry.dump() + " listed at " + std::to_string(index));

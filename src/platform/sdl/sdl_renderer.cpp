@@ -241,6 +241,11 @@ void SdlRenderer::fill_rect(double x, double y, double w, double h, std::uint32_
   const SDL_Rect dst = pixel_rect(x, y, w, h);
   if (a == 0 || dst.w <= 0 || dst.h <= 0) return;
   flush_clear();
+  if (frame_ && !in_backdrop_) {
+    SDL_RenderFlush(renderer_.get());  // queued drawing lands first
+    fill_onto_opaque(*frame_, dst, rgb, a);
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
   set_colour(renderer_.get(), rgb, a);
   SDL_RenderFillRect(renderer_.get(), &dst);

@@ -79,4 +79,26 @@ void blend_onto_opaque(const SDL_Surface& src, SDL_Surface& dst, int x, int y, U
   }
 }
 
+void fill_onto_opaque(SDL_Surface& dst, const SDL_Rect& area, Uint32 rgb, Uint8 alpha) {
+  SDL_Rect clip{0, 0, dst.w, dst.h};
+  SDL_Rect box;
+  if (SDL_IntersectRect(&area, &clip, &box) == SDL_FALSE) return;
+  const Uint32 a = alpha;
+  const Uint32 keep = 255 - a;
+  // Per channel: (colour * a + old * (255 - a)) / 255, rounded.
+  const Uint32 r = ((rgb >> 16) & 0xff) * a;
+  const Uint32 g = ((rgb >> 8) & 0xff) * a;
+  const Uint32 b = (rgb & 0xff) * a;
+  for (int row = box.y; row < box.y + box.h; ++row) {
+    auto* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst.pixels) + row * dst.pitch);
+    for (int col = box.x; col < box.x + box.w; ++col) {
+      const Uint32 old = line[col];
+      const Uint32 nr = (r + ((old >> 16) & 0xff) * keep + 127) / 255;
+      const Uint32 ng = (g + ((old >> 8) & 0xff) * keep + 127) / 255;
+      const Uint32 nb = (b + (old & 0xff) * keep + 127) / 255;
+      line[col] = 0xff000000u | (nr << 16) | (ng << 8) | nb;
+    }
+  }
+}
+
 }  // namespace rp

@@ -17,4 +17,8 @@ void blend_over(const SDL_Surface& src, SDL_Surface& dst, int x, int y);
 // generic loop whenever a texture has an alpha modulation.
 void blend_onto_opaque(const SDL_Surface& src, SDL_Surface& dst, int x, int y, Uint8 alpha);
 
+// One colour at opacity alpha over the rectangle `area` of an opaque dst (a
+// fade's black): SDL's blended fill is a slow generic loop in software.
+void fill_onto_opaque(SDL_Surface& dst, const SDL_Rect& area, Uint32 rgb, Uint8 alpha);
+
 }  // namespace rp
