@@ -70,7 +70,7 @@ bool InAppDialog::handle_pointer(const PointerEvent& event) {
 void InAppDialog::draw(Renderer& renderer) {
   if (!showing_) return;
   renderer.fill_rect(0, 0, 720, 1280, 0x000000, kShade);
-  const DialogBox& panel = kDialogPanel;
+  const ViewRect& panel = kDialogPanel;
   if (panel_ >= 0) {
     renderer.draw_sprite(panel_, panel.x, panel.y, panel.w, panel.h, 1.0);
   } else {
@@ -84,7 +84,7 @@ void InAppDialog::draw(Renderer& renderer) {
     renderer.draw_text(line, kDialogText.x + kDialogText.w / 2, y, style_);
     y += line_height;
   }
-  const DialogBox& control = kDialogClose;
+  const ViewRect& control = kDialogClose;
   const double alpha = close_held_ ? 0.7 : 1.0;
   if (close_ >= 0) {
     renderer.draw_sprite(close_, control.x, control.y, control.w, control.h, alpha);
