@@ -1,10 +1,10 @@
 #include "app/input_script.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "data/data_error.h"
+#include "platform/text_file.h"
 
 namespace rp {
 
@@ -14,16 +14,12 @@ constexpr long kMaxFrame = 1'000'000'000L;
 }  // namespace
 
 InputScript InputScript::load(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) throw DataError(file.string(), "", "missing");
-  if (std::filesystem::file_size(file, ec) > kMaxScriptBytes) {
-    throw DataError(file.string(), "", "too large");
+  std::string text;
+  std::string problem;
+  if (!read_text_file(file, kMaxScriptBytes, &text, &problem)) {
+    throw DataError(file.string(), "", problem);
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(file.string(), "", "cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file.string());
+  return parse(text, file.string());
 }
 
 InputScript InputScript::parse(const std::string& text, const std::string& file_name) {

@@ -1,10 +1,9 @@
 #include "data/json_file.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "data/data_error.h"
+#include "platform/text_file.h"
 
 namespace rp {
 
@@ -13,17 +12,11 @@ constexpr std::uintmax_t kMaxDataFileBytes = 8u << 20;
 }
 
 nlohmann::json read_json_file(const std::filesystem::path& path) {
-  const std::string name = path.filename().string();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw DataError(path.string(), "", "missing");
-  if (std::filesystem::file_size(path, ec) > kMaxDataFileBytes) {
-    throw DataError(path.string(), "", "too large");
+  std::string text;
+  std::string problem;
+  if (!read_text_file(path, kMaxDataFileBytes, &text, &problem)) {
+    throw DataError(path.string(), "", problem);
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path.string(), "", "cannot be read");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
     throw DataError(path.string(), "", "empty");
   }

@@ -1,28 +1,25 @@
 #include "platform/scripted/scripted_http_client.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
+
+#include "platform/text_file.h"
 
 namespace rp {
 
+namespace {
+constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
+}  // namespace
+
 std::unique_ptr<ScriptedHttpClient> ScriptedHttpClient::load(const std::string& path,
                                                              std::string* error) {
-  std::error_code ignored;
-  std::ifstream in(path, std::ios::binary);
-  if (!std::filesystem::is_regular_file(path, ignored) || !in) {
-    *error = path + ": cannot read the HTTP reply script";
+  std::string text;
+  std::string problem;
+  if (!read_text_file(path, kMaxScriptBytes, &text, &problem)) {
+    *error = path + ": the HTTP reply script " + problem;
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    *error = path + ": cannot read the HTTP reply script";
-    return nullptr;
-  }
-  return parse(text.str(), path, error);
+  return parse(text, path, error);
 }
 
 std::unique_ptr<ScriptedHttpClient> ScriptedHttpClient::parse(const std::string& text,
