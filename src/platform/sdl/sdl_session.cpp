@@ -20,6 +20,17 @@ std::unique_ptr<SdlSession> SdlSession::open(bool with_video, std::string* error
     return nullptr;
   }
   session->sdl_ = true;
+  if (with_video) {
+    // Without a display SDL may fall back to a driver that shows nothing; a
+    // window nobody can see is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver != nullptr ? driver : "";
+    if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+      *error = "no display to open a window on (video driver \"" + name +
+               "\"); run with --headless, or set DISPLAY";
+      return nullptr;
+    }
+  }
   if (TTF_Init() != 0) {
     *error = std::string("TTF_Init: ") + TTF_GetError();
     return nullptr;
