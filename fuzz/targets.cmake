@@ -8,12 +8,13 @@ set(RP_FUZZ_TARGET_NAMES
 )
 
 function(rp_add_fuzz_entries library)
-  set(sources ${RP_FUZZ_DIR}/app_fixture.cpp ${RP_FUZZ_DIR}/scratch_dir.cpp)
+  set(sources ${RP_FUZZ_DIR}/the_app.cpp ${RP_FUZZ_DIR}/scratch_dir.cpp
+              ${RP_FUZZ_DIR}/../tests/support/app_world.cpp)
   foreach(name IN LISTS RP_FUZZ_TARGET_NAMES)
     list(APPEND sources ${RP_FUZZ_DIR}/targets/${name}_target.cpp)
   endforeach()
   add_library(${library} STATIC ${sources})
-  target_include_directories(${library} PUBLIC ${RP_FUZZ_DIR})
+  target_include_directories(${library} PUBLIC ${RP_FUZZ_DIR} ${RP_FUZZ_DIR}/../tests/support)
   target_link_libraries(${library} PUBLIC rp_app rp_platform_ini rp_platform_scripted)
   target_compile_definitions(${library} PRIVATE RP_SOURCE_DATA_DIR="${RP_SOURCE_DATA_DIR}")
 endfunction()

@@ -34,7 +34,20 @@ dict_for() {
   esac
 }
 
-cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+# The app's own packages, then clang with its fuzzer runtime.
+"$root/scripts/setup.sh" >/dev/null
+if ! command -v clang++-14 >/dev/null && ! command -v clang++ >/dev/null; then
+  sudo=()
+  [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq clang-14 libclang-rt-14-dev
+fi
+# Debian's clang-14 package installs the versioned names; `clang` adds plain ones.
+if command -v clang++-14 >/dev/null; then
+  cc=clang-14 cxx=clang++-14
+else
+  cc=clang cxx=clang++
+fi
+cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRP_FUZZ=ON -DRP_BUILD_TESTS=OFF -DRP_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target rp_fuzz_all -j "$jobs"
 
@@ -69,7 +82,7 @@ for target in "${targets[@]}"; do
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)"
   if ((status != 0)); then
     failed+=("$target")
-    tail -n 40 "$log"
+    grep -m 6 -E 'what\(\):|ERROR: |runtime error:|SUMMARY:|Test unit written' "$log" || tail -n 40 "$log"
     summary+=("$target: FOUND A FAULT after ${runs:-?} runs (see $findings)")
   else
     summary+=("$target: ${runs:-?} runs in ${seconds}s, no finding")

@@ -15,8 +15,10 @@ fi
 build=${RP_ASAN_BUILD_DIR:-build-asan}
 
 # Exported before the build too: the recordings are rendered by a sanitized
-# tool during it.
-export ASAN_OPTIONS=halt_on_error=1:print_stacktrace=1:detect_leaks=1:abort_on_error=0
+# tool during it. Full allocation stacks (slower) so that leaks are reported
+# through system libraries built without frame pointers, and suppressed by
+# their functions alone.
+export ASAN_OPTIONS=halt_on_error=1:print_stacktrace=1:detect_leaks=1:fast_unwind_on_malloc=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Only leaks inside system libraries are suppressed; see the file.
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0

@@ -1,7 +1,7 @@
 // data/catalogue.json, against the app's real sound list.
 #include <set>
 
-#include "app_fixture.h"
+#include "the_app.h"
 #include "data/catalogue.h"
 #include "fuzz_target.h"
 #include "rejection.h"
@@ -10,7 +10,7 @@
 namespace rp::fuzz {
 
 int catalogue_one_input(const std::uint8_t* data, std::size_t size) {
-  const SoundList& sounds = AppFixture::get().sounds();
+  const SoundList& sounds = the_app().sounds();
   const auto file = write_scratch_file("catalogue.json", as_text(data, size));
   accept_or_reject([&] {
     const Catalogue catalogue = Catalogue::load(file, sounds);

@@ -1,6 +1,6 @@
 // data/screens/NAME.json, against the app's real object types, images and
 // catalogue.
-#include "app_fixture.h"
+#include "the_app.h"
 #include "data/layout_loader.h"
 #include "fuzz_target.h"
 #include "rejection.h"
@@ -9,7 +9,7 @@
 namespace rp::fuzz {
 
 int layouts_one_input(const std::uint8_t* data, std::size_t size) {
-  const AppFixture& app = AppFixture::get();
+  const testing::AppWorld& app = the_app();
   write_scratch_file("layouts/screens/fuzzed.json", as_text(data, size));
   accept_or_reject([&] {
     const LayoutSet set = load_layouts(scratch_dir() / "layouts", {"fuzzed"}, app.types(),

@@ -2,7 +2,7 @@
 // folder holds a few image files, so that entries naming them can pass.
 #include <filesystem>
 
-#include "app_fixture.h"
+#include "the_app.h"
 #include "data/sprite_loader.h"
 #include "fuzz_target.h"
 #include "rejection.h"
@@ -25,7 +25,7 @@ const std::filesystem::path& sprite_data_dir() {
 }  // namespace
 
 int sprites_one_input(const std::uint8_t* data, std::size_t size) {
-  const auto& fonts = AppFixture::get().fonts();
+  const auto& fonts = the_app().fonts();
   const auto& dir = sprite_data_dir();
   write_scratch_file("sprites/sprites.json", as_text(data, size));
   accept_or_reject([&] {

@@ -32,6 +32,13 @@ std::string bytes_of(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+}  // namespace
+
+// Test names and failures show the target by its name.
+void PrintTo(const NamedEntry& target, std::ostream* out) { *out << target.name; }
+
+namespace {
+
 class FuzzReplay : public ::testing::TestWithParam<NamedEntry> {};
 
 TEST_P(FuzzReplay, SeedsAndRegressionsPass) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "data/font_table.h"
@@ -10,6 +11,13 @@
 #include "runtime/world.h"
 
 namespace rp::testing {
+
+// Keeps every debug log line, so that a test can check what the app wrote.
+class KeptLog final : public DebugLog {
+ public:
+  void line(const std::string& text) override { lines.push_back(text); }
+  std::vector<std::string> lines;
+};
 
 // The app's real object types, data and layouts on null backends, so that a
 // benchmark measures the frame logic (and, with a renderer, the drawing).
@@ -20,6 +28,10 @@ class AppWorld {
   const SpriteTable& sprites() const { return sprites_; }
   const FontTable& fonts() const { return fonts_; }
   const std::string& data_dir() const { return data_dir_; }
+  const SoundList& sounds() const { return sounds_; }
+  const Catalogue& catalogue() const { return catalogue_; }
+  const TypeRegistry& types() const { return types_; }
+  KeptLog& log() { return log_; }
   // Adds a screen "fixture" of `count` pad-sized instances with images.
   void add_fixture_screen(int count);
 
@@ -40,7 +52,7 @@ class AppWorld {
   FixedClock clock_;
   NullDialog dialog_;
   NullDevice device_;
-  NullDebugLog log_;
+  KeptLog log_;
   NullAdService ads_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Game> game_;

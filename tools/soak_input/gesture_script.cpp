@@ -16,7 +16,7 @@ constexpr int kViewHeight = 1280;
 struct Area {
   int left, top, right, bottom;
 };
-constexpr Area kHeader{12, 14, 704, 168};   // the two rows of region buttons
+constexpr Area kHeader{12, 14, 704, 168};     // the two rows of region buttons
 constexpr Area kSliders{170, 200, 570, 320};  // tempo and volume bars
 constexpr Area kStop{580, 208, 700, 304};
 constexpr Area kPads{0, 340, kViewWidth - 1, kViewHeight - 1};
