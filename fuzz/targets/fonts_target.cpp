@@ -13,9 +13,9 @@ int fonts_one_input(const std::uint8_t* data, std::size_t size) {
     for (const char* needed : {"label", "caption", "ui", "arabic", "message"}) {
       expect(fonts.count(needed) == 1, std::string("accepted without font ") + needed);
     }
-    for (const auto& [name, spec] : fonts) {
-      expect(!spec.family.empty(), "accepted an empty family for " + name);
-      expect(spec.size >= 4 && spec.size <= 400, "accepted a size out of range for " + name);
+    for (const auto& [name, font_spec] : fonts) {
+      expect(!font_spec.family.empty(), "accepted an empty family for " + name);
+      expect(font_spec.size >= 4 && font_spec.size <= 400, "accepted a size out of range for " + name);
     }
   });
   return 0;

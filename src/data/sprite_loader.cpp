@@ -11,14 +11,14 @@ FontTable load_fonts(const std::filesystem::path& file) {
   for (const auto& [name, node] : top.object("fonts").items()) {
     const JsonReader entry = top.child("fonts." + name, node);
     entry.only({"family", "style", "size", "rtl"});
-    FontSpec spec;
-    spec.family = entry.string("family");
-    spec.style = entry.string_or("style", "Regular");
-    spec.size = entry.number("size");
-    spec.right_to_left = entry.boolean_or("rtl", false);
-    if (spec.family.empty()) entry.fail("empty family");
-    if (spec.size < 4 || spec.size > 400) entry.fail("size out of range 4..400");
-    fonts[name] = spec;
+    FontSpec font_spec;
+    font_spec.family = entry.string("family");
+    font_spec.style = entry.string_or("style", "Regular");
+    font_spec.size = entry.number("size");
+    font_spec.right_to_left = entry.boolean_or("rtl", false);
+    if (font_spec.family.empty()) entry.fail("empty family");
+    if (font_spec.size < 4 || font_spec.size > 400) entry.fail("size out of range 4..400");
+    fonts[name] = font_spec;
   }
   for (const char* needed : {"label", "caption", "ui", "arabic", "message"}) {
     if (fonts.count(needed) == 0) top.fail(std::string("no font \"") + needed + "\"");

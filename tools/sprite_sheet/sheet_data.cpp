@@ -34,12 +34,12 @@ bool load_fonts(const std::string& path, FontTable* fonts, std::string* error) {
   if (!read_json(path, &doc, error)) return false;
   try {
     for (const auto& [name, f] : doc.at("fonts").items()) {
-      FontSpec spec;
-      spec.family = f.at("family").get<std::string>();
-      spec.style = f.value("style", "Regular");
-      spec.size = f.value("size", 24.0);
-      spec.right_to_left = f.value("rtl", false);
-      (*fonts)[name] = spec;
+      FontSpec font_spec;
+      font_spec.family = f.at("family").get<std::string>();
+      font_spec.style = f.value("style", "Regular");
+      font_spec.size = f.value("size", 24.0);
+      font_spec.right_to_left = f.value("rtl", false);
+      (*fonts)[name] = font_spec;
     }
   } catch (const nlohmann::json::exception& e) {
     *error = path + ": " + e.what();

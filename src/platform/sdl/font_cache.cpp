@@ -16,11 +16,11 @@ int FontCache::pixel_size(const std::string& style, double size) const {
   return std::max(1, static_cast<int>(std::lround(size)));
 }
 
-const std::string* FontCache::font_file(const std::string& style, const FontSpec& spec,
+const std::string* FontCache::font_file(const std::string& style, const FontSpec& font_spec,
                                         std::string* error) {
   auto it = files_.find(style);
   if (it == files_.end()) {
-    std::string file = locator_.locate(spec.family, spec.style, error);
+    std::string file = locator_.locate(font_spec.family, font_spec.style, error);
     if (file.empty()) return nullptr;
     it = files_.emplace(style, std::move(file)).first;
   }
@@ -33,12 +33,12 @@ TTF_Font* FontCache::get(const std::string& style, double size, std::string* err
     *error = "unknown font style \"" + style + "\"";
     return nullptr;
   }
-  const FontSpec& spec = spec_it->second;
+  const FontSpec& font_spec = spec_it->second;
   const int px = pixel_size(style, size);
   const auto key = std::make_pair(style, px);
   if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
 
-  const std::string* file = font_file(style, spec, error);
+  const std::string* file = font_file(style, font_spec, error);
   if (file == nullptr) return nullptr;
   // SDL2_ttf's default 72 dpi makes the point size the em size in pixels.
   FontPtr font(TTF_OpenFont(file->c_str(), px));
@@ -46,7 +46,7 @@ TTF_Font* FontCache::get(const std::string& style, double size, std::string* err
     *error = "cannot open font " + *file + ": " + TTF_GetError();
     return nullptr;
   }
-  if (spec.right_to_left) {
+  if (font_spec.right_to_left) {
     if (TTF_SetFontDirection(font.get(), TTF_DIRECTION_RTL) != 0 ||
         TTF_SetFontScriptName(font.get(), "Arab") != 0) {
       *error = "font style \"" + style +
