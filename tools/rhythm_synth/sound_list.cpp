@@ -17,6 +17,7 @@ std::vector<std::string> load_sound_names(const std::filesystem::path& path) {
   }
   std::sort(sounds.begin(), sounds.end());
   std::vector<std::string> names;
+  names.reserve(sounds.size());
   for (auto& [index, name] : sounds) names.push_back(std::move(name));
   return names;
 }

@@ -9,7 +9,7 @@ namespace rp {
 namespace {
 
 // A CA file far larger than any real bundle is a wrong path, not a bundle.
-constexpr std::size_t kMaxCaFileBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxCaFileBytes = std::size_t{4} << 20;
 
 bool read_small_file(const std::string& path, std::string* text) {
   std::ifstream in(path, std::ios::binary);

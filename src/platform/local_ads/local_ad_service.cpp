@@ -12,8 +12,8 @@ constexpr const char* kBannerUnit = "banner";
 }  // namespace
 
 LocalAdService::LocalAdService(const SpriteTable& sprites, Device& device,
-                               std::vector<LinkRow> house_apps, std::string store_address,
-                               LoadBehaviour behaviour)
+                               const std::vector<LinkRow>& house_apps,
+                               const std::string& store_address, LoadBehaviour behaviour)
     : device_(device),
       artwork_(sprites),
       adverts_(make_house_adverts(house_apps, sprites, store_address)),
@@ -98,9 +98,7 @@ void LocalAdService::remove_banner() {
   report(record("banner_removed", kBannerUnit));
 }
 
-std::vector<AdRecord> LocalAdService::poll_events() {
-  return records_.take_before(frame_);
-}
+std::vector<AdRecord> LocalAdService::poll_events() { return records_.take_before(frame_); }
 
 void LocalAdService::tick(long frame) {
   frame_ = frame;

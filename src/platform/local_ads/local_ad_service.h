@@ -34,8 +34,8 @@ class LocalAdService final : public AdService, public Overlay {
  public:
   static constexpr long kBannerRotationFrames = 1800;  // 30 s
 
-  LocalAdService(const SpriteTable& sprites, Device& device, std::vector<LinkRow> house_apps,
-                 std::string store_address, LoadBehaviour behaviour);
+  LocalAdService(const SpriteTable& sprites, Device& device, const std::vector<LinkRow>& house_apps,
+                 const std::string& store_address, LoadBehaviour behaviour);
 
   // AdService
   void init() override;

@@ -109,7 +109,11 @@ bool parse_reply_script(const std::string& text, const std::string& name,
     ScriptedReply reply;
     std::string what;
     if (!parse_line(line, &reply, &what)) {
-      *error = name + ":" + std::to_string(line_number) + ": " + what;
+      *error = name;
+      *error += ':';
+      *error += std::to_string(line_number);
+      *error += ": ";
+      *error += what;
       return false;
     }
     replies->push_back(std::move(reply));

@@ -67,8 +67,9 @@ std::optional<std::uint32_t> solid_colour(const SDL_Surface& surface) {
   const auto* first = static_cast<const std::uint32_t*>(surface.pixels);
   if ((*first >> 24) != 0xff) return std::nullopt;
   for (int row = 0; row < surface.h; ++row) {
-    const auto* line = reinterpret_cast<const std::uint32_t*>(
-        static_cast<const unsigned char*>(surface.pixels) + row * surface.pitch);
+    const auto* line =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(surface.pixels) +
+                                               static_cast<std::ptrdiff_t>(row) * surface.pitch);
     for (int col = 0; col < surface.w; ++col) {
       if (line[col] != *first) return std::nullopt;
     }

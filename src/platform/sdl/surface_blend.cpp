@@ -15,11 +15,13 @@ Span clip(const SDL_Surface& src, const SDL_Surface& dst, int x, int y) {
 }
 
 const Uint32* src_row(const SDL_Surface& s, int row) {
-  return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + row * s.pitch);
+  return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) +
+                                         static_cast<std::ptrdiff_t>(row) * s.pitch);
 }
 
 Uint32* dst_row(SDL_Surface& s, int row) {
-  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s.pixels) + row * s.pitch);
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s.pixels) +
+                                   static_cast<std::ptrdiff_t>(row) * s.pitch);
 }
 
 // v / 255 rounded, for v up to 65025 + 127.
@@ -90,7 +92,8 @@ void fill_onto_opaque(SDL_Surface& dst, const SDL_Rect& area, Uint32 rgb, Uint8 
   const Uint32 g = ((rgb >> 8) & 0xff) * a;
   const Uint32 b = (rgb & 0xff) * a;
   for (int row = box.y; row < box.y + box.h; ++row) {
-    auto* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst.pixels) + row * dst.pitch);
+    auto* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst.pixels) +
+                                           static_cast<std::ptrdiff_t>(row) * dst.pitch);
     for (int col = box.x; col < box.x + box.w; ++col) {
       const Uint32 old = line[col];
       const Uint32 nr = (r + ((old >> 16) & 0xff) * keep + 127) / 255;
