@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Sets up and builds, then runs the whole test suite headless.
+# Sets up and builds, then runs the whole test suite headless: once on the
+# Release build, once more built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (set RP_SKIP_SANITIZE=1 to leave that out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+if [[ -z ${RP_SKIP_SANITIZE:-} ]]; then
+  scripts/sanitize.sh
+fi
