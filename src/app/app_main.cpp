@@ -209,17 +209,11 @@ int app_main(int argc, char** argv) {
   }
   game->display_height = platform->display_height;
   world->set_renderer(platform->renderer.get());
-  // The loop polls HTTP and adverts through the same (recording) interfaces.
-  PlatformBundle& p = *platform;
-  std::shared_ptr<HttpClient> loop_http(services.http, [](HttpClient*) {});
-  std::shared_ptr<AdService> loop_ads(services.ads, [](AdService*) {});
-  p.http.swap(loop_http);
-  p.ads.swap(loop_ads);
 
   LoopSettings loop_settings{o.frames, o.screenshots, o.headless};
   const Catalogue& catalogue = data->catalogue;
   FrameLoop loop(
-      *world, state, p, calls, trace.get(),
+      *world, state, *platform, services, calls, trace.get(),
       wav ? std::function<void(const std::int16_t*, int)>(
                 [&wav](const std::int16_t* s, int n) { wav->append(s, n); })
           : nullptr,
@@ -235,10 +229,7 @@ int app_main(int argc, char** argv) {
     state.adverts = 2;
   }
   loop.start(first);
-  const int status = loop.run();
-  p.http.swap(loop_http);
-  p.ads.swap(loop_ads);
-  return status;
+  return loop.run();
 }
 
 }  // namespace rp

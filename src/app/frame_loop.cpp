@@ -4,13 +4,15 @@
 
 namespace rp {
 
-FrameLoop::FrameLoop(World& world, SharedState& state, PlatformBundle& platform, CallLog& calls,
-                     TraceWriter* trace, std::function<void(const std::int16_t*, int)> audio_out,
+FrameLoop::FrameLoop(World& world, SharedState& state, PlatformBundle& platform,
+                     const Services& services, CallLog& calls, TraceWriter* trace,
+                     std::function<void(const std::int16_t*, int)> audio_out,
                      std::function<std::vector<int>(const std::string&)> screen_sounds,
                      LoopSettings settings)
     : world_(world),
       state_(state),
       platform_(platform),
+      services_(services),
       calls_(calls),
       trace_(trace),
       audio_out_(std::move(audio_out)),
@@ -77,12 +79,12 @@ void FrameLoop::run_one_frame() {
   if (outside.close_ad && platform_.close_ad) platform_.close_ad();
   FrameInput input;
   input.pointer = route_pointer(outside.pointer);
-  input.http_replies = platform_.http->poll();
+  input.http_replies = services_.http->poll();
   if (platform_.dialog_take_closed && platform_.dialog_take_closed()) {
     calls_.add({{"op", "dialog_closed"}});
     input.dialog_closed = true;
   }
-  input.ad_records = platform_.ads->poll_events();
+  input.ad_records = services_.ads->poll_events();
 
   // 2. The app's handlers and drawing, then what lies over the app.
   platform_.renderer->begin_frame(world_.layout().background);

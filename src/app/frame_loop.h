@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/platform_bundle.h"
+#include "app/services.h"
 #include "app/shared_state.h"
 #include "app/trace_writer.h"
 #include "platform/trace/call_log.h"
@@ -25,8 +26,11 @@ struct LoopSettings {
 // which order within a frame of the whole app.
 class FrameLoop {
  public:
-  FrameLoop(World& world, SharedState& state, PlatformBundle& platform, CallLog& calls,
-            TraceWriter* trace, std::function<void(const std::int16_t*, int)> audio_out,
+  // `services` are what the handlers use (recording wrappers in a traced run);
+  // the loop polls HTTP and adverts through them too.
+  FrameLoop(World& world, SharedState& state, PlatformBundle& platform, const Services& services,
+            CallLog& calls, TraceWriter* trace,
+            std::function<void(const std::int16_t*, int)> audio_out,
             std::function<std::vector<int>(const std::string& screen)> screen_sounds,
             LoopSettings settings);
   void start(const std::string& screen);
@@ -40,6 +44,7 @@ class FrameLoop {
   World& world_;
   SharedState& state_;
   PlatformBundle& platform_;
+  const Services& services_;
   CallLog& calls_;
   TraceWriter* trace_;
   std::function<void(const std::int16_t*, int)> audio_out_;

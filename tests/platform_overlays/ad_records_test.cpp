@@ -55,21 +55,19 @@ TEST_F(RecordedRun, RecordsArriveInOrderOnTheFrameAfterTheirEvent) {
 // The loop hands over a frame's input after that frame's tick; a click in
 // frame 10 is reported in frame 11.
 TEST(AdRecords, InputIsReportedTheFrameAfterIt) {
-  {
-    AdHarness ads;
-    ads.service->create_banner(6, 0);
-    ads.run_frames(1, 9);
-    ads.delivered.clear();
-    for (long f = 10; f <= 12; ++f) {
-      ads.service->tick(f);
-      if (f == 10) ads.tap(360, 1200);
-      for (AdRecord& r : ads.service->poll_events()) ads.delivered.push_back({f, std::move(r)});
-    }
-    ASSERT_EQ(ads.delivered.size(), 1u);
-    EXPECT_EQ(ads.delivered[0].frame, 11);
-    EXPECT_EQ(ads.delivered[0].record.value("type", ""), "banner_clicked");
-    EXPECT_EQ(ads.delivered[0].record.value("frame", -1L), 10);
+  AdHarness ads;
+  ads.service->create_banner(6, 0);
+  ads.run_frames(1, 9);
+  ads.delivered.clear();
+  for (long f = 10; f <= 12; ++f) {
+    ads.service->tick(f);
+    if (f == 10) ads.tap(360, 1200);
+    for (AdRecord& r : ads.service->poll_events()) ads.delivered.push_back({f, std::move(r)});
   }
+  ASSERT_EQ(ads.delivered.size(), 1u);
+  EXPECT_EQ(ads.delivered[0].frame, 11);
+  EXPECT_EQ(ads.delivered[0].record.value("type", ""), "banner_clicked");
+  EXPECT_EQ(ads.delivered[0].record.value("frame", -1L), 10);
 }
 
 TEST_F(RecordedRun, APollTakesEachRecordOnce) { EXPECT_TRUE(ads.service->poll_events().empty()); }
