@@ -3,29 +3,20 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/splitmix64.h"
+
 namespace rp::synth {
 
-// SplitMix64: tiny, and unlike the standard distributions its output is fixed
-// on every platform, which keeps the rendered recordings reproducible.
-class Rng {
+// Reproducible randomness for humanising the strokes.
+class Rng : public SplitMix64 {
  public:
-  explicit Rng(std::uint64_t seed) : state_(seed) {}
-
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
+  using SplitMix64::SplitMix64;
   // Uniform in [0, 1).
   double uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
   // Uniform in [-1, 1).
   double symmetric() { return 2.0 * uniform() - 1.0; }
   // Bell-shaped in [-1, 1]: sum of three uniforms, for timing and loudness spread.
   double bell() { return (uniform() + uniform() + uniform() - 1.5) / 1.5; }
-
- private:
-  std::uint64_t state_;
 };
 
 // FNV-1a: a stable seed from a recording name.

@@ -2,20 +2,14 @@
 
 #include <cstdint>
 
+#include "common/splitmix64.h"
+
 namespace rp {
 
-// SplitMix64: the same numbers for a seed on every compiler and standard
-// library, unlike the distributions of <random>.
-class SeededRandom {
+// Reproducible gestures: the same script for a seed everywhere.
+class SeededRandom : public SplitMix64 {
  public:
-  explicit SeededRandom(std::uint64_t seed) : state_(seed) {}
-
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  }
+  using SplitMix64::SplitMix64;
 
   // A whole number in [lo, hi]; the tiny modulo bias does not matter here.
   int between(int lo, int hi) {
@@ -25,9 +19,6 @@ class SeededRandom {
 
   // True with the given chance in percent.
   bool percent(int chance) { return between(0, 99) < chance; }
-
- private:
-  std::uint64_t state_;
 };
 
 }  // namespace rp
