@@ -117,6 +117,18 @@ int app_main(int argc, char** argv) {
     return fail(2, "--start-screen: no screen named \"" + o.start_screen + "\"");
   }
 
+  std::optional<LocalDate> today;
+  if (o.today) {
+    today = parse_date(*o.today);
+    if (!today) return fail(2, "--today: \"" + *o.today + "\" is not a date YYYY-MM-DD");
+  }
+  LoadBehaviour ad_behaviour = o.headless ? LoadBehaviour{} : LoadBehaviour::window_default();
+  if (o.ads_mode) {
+    const auto parsed = LoadBehaviour::parse(*o.ads_mode);
+    if (!parsed) return fail(2, "--ads: \"" + *o.ads_mode + "\" is not loaded, never or after:N");
+    ad_behaviour = *parsed;
+  }
+
   std::string storage_dir = o.storage_dir;
   if (storage_dir.empty()) {
     std::string problem;
@@ -149,18 +161,6 @@ int app_main(int argc, char** argv) {
     }
   } catch (const DataError& e) {
     return fail(3, e.what());
-  }
-
-  std::optional<LocalDate> today;
-  if (o.today) {
-    today = parse_date(*o.today);
-    if (!today) return fail(2, "--today: \"" + *o.today + "\" is not a date YYYY-MM-DD");
-  }
-  LoadBehaviour ad_behaviour = o.headless ? LoadBehaviour{} : LoadBehaviour::window_default();
-  if (o.ads_mode) {
-    const auto parsed = LoadBehaviour::parse(*o.ads_mode);
-    if (!parsed) return fail(2, "--ads: \"" + *o.ads_mode + "\" is not loaded, never or after:N");
-    ad_behaviour = *parsed;
   }
 
   ScriptedHttpClient* scripted = scripted_http.get();
