@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "the_app.h"
 #include "fuzz_target.h"
 #include "runtime/instance.h"
+#include "the_app.h"
 
 namespace rp::fuzz {
 

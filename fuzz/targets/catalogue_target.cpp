@@ -1,11 +1,11 @@
 // data/catalogue.json, against the app's real sound list.
 #include <set>
 
-#include "the_app.h"
 #include "data/catalogue.h"
 #include "fuzz_target.h"
 #include "rejection.h"
 #include "scratch_dir.h"
+#include "the_app.h"
 
 namespace rp::fuzz {
 

@@ -15,7 +15,8 @@ int fonts_one_input(const std::uint8_t* data, std::size_t size) {
     }
     for (const auto& [name, font_spec] : fonts) {
       expect(!font_spec.family.empty(), "accepted an empty family for " + name);
-      expect(font_spec.size >= 4 && font_spec.size <= 400, "accepted a size out of range for " + name);
+      expect(font_spec.size >= 4 && font_spec.size <= 400,
+             "accepted a size out of range for " + name);
     }
   });
   return 0;

@@ -1,10 +1,10 @@
 // data/screens/NAME.json, against the app's real object types, images and
 // catalogue.
-#include "the_app.h"
 #include "data/layout_loader.h"
 #include "fuzz_target.h"
 #include "rejection.h"
 #include "scratch_dir.h"
+#include "the_app.h"
 
 namespace rp::fuzz {
 

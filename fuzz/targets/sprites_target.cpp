@@ -2,11 +2,11 @@
 // folder holds a few image files, so that entries naming them can pass.
 #include <filesystem>
 
-#include "the_app.h"
 #include "data/sprite_loader.h"
 #include "fuzz_target.h"
 #include "rejection.h"
 #include "scratch_dir.h"
+#include "the_app.h"
 
 namespace rp::fuzz {
 

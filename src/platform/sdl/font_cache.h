@@ -27,7 +27,8 @@ class FontCache {
   [[nodiscard]] int pixel_size(const std::string& style, double size) const;
 
  private:
-  const std::string* font_file(const std::string& style, const FontSpec& font_spec, std::string* error);
+  const std::string* font_file(const std::string& style, const FontSpec& font_spec,
+                               std::string* error);
 
   FontTable table_;
   FontLocator& locator_;

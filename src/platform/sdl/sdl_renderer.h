@@ -88,11 +88,11 @@ class SdlRenderer final : public Renderer {
   WindowPtr window_;
   SurfacePtr frame_;  // headless drawing surface
   SdlRendererPtr renderer_;
-  TexturePtr design_target_;         // window mode
+  TexturePtr design_target_;  // window mode
   // Sprites of one opaque colour (a fade's black), drawn as filled
   // rectangles: a stretched, translucent texture is slow in software.
   std::vector<std::optional<std::uint32_t>> solid_;
-  TexturePtr backdrop_;              // the retained backdrop, content-tall
+  TexturePtr backdrop_;  // the retained backdrop, content-tall
   int backdrop_height_ = 0;
   bool in_backdrop_ = false;
   // The clear of a frame waits for its first drawing, so that a backdrop

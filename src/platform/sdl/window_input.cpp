@@ -5,7 +5,8 @@
 namespace rp {
 namespace {
 
-WindowPointerEvent at(WindowPointerEvent::Kind kind, double wx, double wy, int window_w, int window_h) {
+WindowPointerEvent at(WindowPointerEvent::Kind kind, double wx, double wy, int window_w,
+                      int window_h) {
   const DesignPoint p = to_design(fit_design_frame(window_w, window_h), wx, wy);
   return WindowPointerEvent{kind, p.x, p.y};
 }
@@ -13,7 +14,7 @@ WindowPointerEvent at(WindowPointerEvent::Kind kind, double wx, double wy, int w
 }  // namespace
 
 std::optional<WindowPointerEvent> PointerTranslator::translate(const SDL_Event& event, int window_w,
-                                                         int window_h) {
+                                                               int window_h) {
   using Kind = WindowPointerEvent::Kind;
   switch (event.type) {
     case SDL_QUIT:
