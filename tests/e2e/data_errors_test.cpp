@@ -11,24 +11,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write(const fs::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
 void replace_once(const fs::path& file, const std::string& from, const std::string& to) {
-  std::string text = read(file);
+  std::string text = read_text(file);
   const auto at = text.find(from);
   ASSERT_NE(at, std::string::npos) << from << " not in " << file;
   text.replace(at, from.size(), to);
-  write(file, text);
+  write_text(file, text);
 }
 
 struct BadData {
@@ -61,10 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"CatalogueMissing", "catalogue.json",
                 [](const fs::path& d) { fs::remove(d / "catalogue.json"); }, "missing"},
         BadData{"CatalogueEmpty", "catalogue.json",
-                [](const fs::path& d) { write(d / "catalogue.json", ""); }, "empty"},
+                [](const fs::path& d) { write_text(d / "catalogue.json", ""); }, "empty"},
         BadData{"CatalogueTruncated", "catalogue.json",
                 [](const fs::path& d) {
-                  write(d / "catalogue.json", read(d / "catalogue.json").substr(0, 4000));
+                  write_text(d / "catalogue.json", read_text(d / "catalogue.json").substr(0, 4000));
                 },
                 "not valid JSON"},
         BadData{"CatalogueMistyped", "catalogue.json",

@@ -22,10 +22,8 @@ fs::path copy_data_dir(const fs::path& where) {
   return target;
 }
 
-namespace {
-
 void write_text(const fs::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
 }
 
@@ -35,6 +33,8 @@ std::string read_text(const fs::path& file) {
   s << in.rdbuf();
   return s.str();
 }
+
+namespace {
 
 std::string shell_quote(const std::string& s) {
   std::string out = "'";

@@ -71,6 +71,10 @@ class HeadlessRun {
 std::filesystem::path app_binary();
 std::filesystem::path source_data_dir();
 
+// A whole file's bytes, and a file replaced by these bytes.
+std::string read_text(const std::filesystem::path& file);
+void write_text(const std::filesystem::path& file, const std::string& text);
+
 // A copy of the source data folder that a test may break.
 std::filesystem::path copy_data_dir(const std::filesystem::path& where);
 

@@ -19,18 +19,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kToday = "2026-03-01";  // day of the year 60
 
-void write_bytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string read_bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string huge_file() {
   std::string text = "[day]\nnum = 60\n";
   text += "[padding]\n";
@@ -55,7 +43,7 @@ TEST_P(LaunchSettingsFile, ReadsAsThousandAsksAndRunsOn) {
   const fs::path file = run.storage() / "check_.ini";
   c.make(file);
   const bool was_directory = fs::is_directory(file);
-  const std::string before = was_directory ? "" : read_bytes(file);
+  const std::string before = was_directory ? "" : read_text(file);
   run.frames(20).today(kToday).http_replies("5 0 1\n");
   ASSERT_EQ(run.run(), 0) << run.stderr_text();
   ASSERT_EQ(run.last_frame(), 20);
@@ -66,15 +54,15 @@ TEST_P(LaunchSettingsFile, ReadsAsThousandAsksAndRunsOn) {
   EXPECT_EQ(run.calls(5, "settings_write")[0].at("value"), 60);
   if (c.replaced_by_write) {
     HeadlessRun later;
-    later.frames(1).today(kToday).http_replies("").stored_settings(read_bytes(file));
+    later.frames(1).today(kToday).http_replies("").stored_settings(read_text(file));
     ASSERT_EQ(later.run(), 0) << later.stderr_text();
     EXPECT_EQ(later.calls(0, "settings_read").at(0).at("value"), 60);
     EXPECT_TRUE(later.all_calls("http_get").empty());
   } else if (was_directory) {
     EXPECT_TRUE(fs::is_directory(file));
-    EXPECT_EQ(read_bytes(file / "keep.txt"), "kept");
+    EXPECT_EQ(read_text(file / "keep.txt"), "kept");
   } else {
-    EXPECT_EQ(read_bytes(file), before);
+    EXPECT_EQ(read_text(file), before);
   }
   // No half-written leftovers next to it.
   for (const auto& entry : fs::directory_iterator(run.storage())) {
@@ -85,26 +73,26 @@ TEST_P(LaunchSettingsFile, ReadsAsThousandAsksAndRunsOn) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, LaunchSettingsFile,
     ::testing::Values(
-        UnusableFile{"Empty", [](const fs::path& f) { write_bytes(f, ""); }, true},
+        UnusableFile{"Empty", [](const fs::path& f) { write_text(f, ""); }, true},
         UnusableFile{"BinaryBytes",
                      [](const fs::path& f) {
                        using namespace std::string_literals;
-                       write_bytes(f, "\x00\xff\xfe\x7f=\x01\n\x80\x00num\x00="s);
+                       write_text(f, "\x00\xff\xfe\x7f=\x01\n\x80\x00num\x00="s);
                      },
                      true},
-        UnusableFile{"Garbage", [](const fs::path& f) { write_bytes(f, "]]]]==\n=\n[[[\nnum\n"); },
+        UnusableFile{"Garbage", [](const fs::path& f) { write_text(f, "]]]]==\n=\n[[[\nnum\n"); },
                      true},
-        UnusableFile{"NotANumber",
-                     [](const fs::path& f) { write_bytes(f, "[day]\nnum = sixty\n"); }, true},
+        UnusableFile{"NotANumber", [](const fs::path& f) { write_text(f, "[day]\nnum = sixty\n"); },
+                     true},
         UnusableFile{"NumberWithTrailingText",
-                     [](const fs::path& f) { write_bytes(f, "[day]\nnum = 60days\n"); }, true},
+                     [](const fs::path& f) { write_text(f, "[day]\nnum = 60days\n"); }, true},
         UnusableFile{"KeyInAnotherSection",
-                     [](const fs::path& f) { write_bytes(f, "[night]\nnum = 60\n"); }, true},
-        UnusableFile{"Huge", [](const fs::path& f) { write_bytes(f, huge_file()); }, true},
+                     [](const fs::path& f) { write_text(f, "[night]\nnum = 60\n"); }, true},
+        UnusableFile{"Huge", [](const fs::path& f) { write_text(f, huge_file()); }, true},
         UnusableFile{"DirectoryInItsPlace",
                      [](const fs::path& f) {
                        fs::create_directory(f);
-                       write_bytes(f / "keep.txt", "kept");
+                       write_text(f / "keep.txt", "kept");
                      },
                      false}),
     [](const ::testing::TestParamInfo<UnusableFile>& info) {
@@ -114,14 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LaunchSettingsFile, StorageFolderThatIsAFileIsLeftWholeAndTheAppRunsOn) {
   HeadlessRun run;
   fs::remove_all(run.storage());
-  write_bytes(run.storage(), "[day]\nnum = 60\n");
+  write_text(run.storage(), "[day]\nnum = 60\n");
   run.frames(20).today(kToday).http_replies("5 0 1\n");
   ASSERT_EQ(run.run(), 0) << run.stderr_text();
   ASSERT_EQ(run.last_frame(), 20);
   EXPECT_EQ(run.calls(0, "settings_read").at(0).at("value"), 1000);
   EXPECT_EQ(run.calls(5, "settings_write").size(), 1u);
   EXPECT_TRUE(fs::is_regular_file(run.storage()));
-  EXPECT_EQ(read_bytes(run.storage()), "[day]\nnum = 60\n");
+  EXPECT_EQ(read_text(run.storage()), "[day]\nnum = 60\n");
 }
 
 TEST(LaunchSettingsFile, AWriteKeepsTheFilesOtherEntries) {
