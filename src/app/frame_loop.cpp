@@ -26,12 +26,20 @@ void FrameLoop::start(const std::string& screen) {
   if (trace_ != nullptr) trace_->write_frame(world_, state_, calls_);
 }
 
+bool FrameLoop::going_on() const {
+  if (world_.ended() || quit_) return false;
+  return !(settings_.frames && world_.frame() >= *settings_.frames);
+}
+
 int FrameLoop::run() {
-  while (!world_.ended() && !quit_) {
-    if (settings_.frames && world_.frame() >= *settings_.frames) break;
-    run_one_frame();
-  }
+  while (going_on()) run_one_frame();
   return 0;
+}
+
+bool FrameLoop::step() {
+  if (!going_on()) return false;
+  run_one_frame();
+  return going_on();
 }
 
 // Pointer events go to the overlays first (a modal one takes them all; the

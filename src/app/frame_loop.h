@@ -34,10 +34,14 @@ class FrameLoop {
             std::function<std::vector<int>(const std::string& screen)> screen_sounds,
             LoopSettings settings);
   void start(const std::string& screen);
-  // Returns the exit status.
+  // Runs frames until the app ends; returns the exit status.
   int run();
+  // One frame, for hosts that drive frames themselves (a browser's animation
+  // callback). False once the app has ended, and then nothing runs.
+  bool step();
 
  private:
+  [[nodiscard]] bool going_on() const;
   void run_one_frame();
   std::vector<PointerEvent> route_pointer(const std::vector<PointerEvent>& events);
 

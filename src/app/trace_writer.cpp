@@ -1,13 +1,26 @@
 #include "app/trace_writer.h"
 
+#include <fstream>
+
 namespace rp {
 
 using Json = nlohmann::ordered_json;
 
-TraceWriter::TraceWriter(const std::string& path)
-    : out_(path, std::ios::binary | std::ios::trunc) {}
+std::unique_ptr<TraceWriter> TraceWriter::to_file(const std::string& path) {
+  auto out = std::make_shared<std::ofstream>(path, std::ios::binary | std::ios::trunc);
+  if (!*out) return nullptr;
+  return std::make_unique<TraceWriter>([out](const std::string& line) {
+    *out << line << '\n';
+    out->flush();
+  });
+}
 
 void TraceWriter::write_frame(const World& world, const SharedState& state, CallLog& calls) {
+  sink_(frame_line(world, state, calls));
+}
+
+std::string TraceWriter::frame_line(const World& world, const SharedState& state,
+                                    CallLog& calls) {
   Json line;
   line["frame"] = world.frame();
   line["screen"] = world.screen();
@@ -41,8 +54,7 @@ void TraceWriter::write_frame(const World& world, const SharedState& state, Call
     instances.push_back(std::move(item));
   }
   line["instances"] = std::move(instances);
-  out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  out_.flush();
+  return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace rp

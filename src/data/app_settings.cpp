@@ -12,7 +12,9 @@ bool host_char(char c) {
          c == '.';
 }
 
-std::string checked(const std::string& where, const std::string& name, const std::string& value) {
+std::string checked(const std::string& where, const std::string& name, const std::string& value,
+                    const AddressRules& rules = {}) {
+  if (!rules.own_origin.empty() && value == rules.own_origin) return value;
   const auto normal = normal_base_address(value);
   if (!normal) {
     throw DataError(where, name,
@@ -53,7 +55,8 @@ std::optional<std::string> normal_base_address(const std::string& text) {
 
 AppSettings load_app_settings(const std::filesystem::path& file,
                               const std::optional<std::string>& maker_override,
-                              const std::optional<std::string>& store_override) {
+                              const std::optional<std::string>& store_override,
+                              const AddressRules& rules) {
   const auto doc = read_json_file(file);
   const JsonReader top(file.string(), "", doc);
   top.only({"maker_server_address", "store_address"});
@@ -62,9 +65,9 @@ AppSettings load_app_settings(const std::filesystem::path& file,
       checked(file.string(), "maker_server_address", top.string("maker_server_address"));
   settings.store_address = checked(file.string(), "store_address", top.string("store_address"));
   if (maker_override) {
-    settings.maker_server_address = checked("--maker-server", "", *maker_override);
+    settings.maker_server_address = checked("--maker-server", "", *maker_override, rules);
   }
-  if (store_override) settings.store_address = checked("--store", "", *store_override);
+  if (store_override) settings.store_address = checked("--store", "", *store_override, rules);
   return settings;
 }
 

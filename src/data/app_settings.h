@@ -12,6 +12,13 @@ struct AppSettings {
   std::string store_address;
 };
 
+// Which server addresses a run accepts besides https base addresses.
+struct AddressRules {
+  // A web page's own origin ("http://127.0.0.1:8080"): the page may read it
+  // whatever its scheme. Empty: https only.
+  std::string own_origin;
+};
+
 // The base address in a normal form ("https://host[:port]", no trailing
 // slash), or nothing when `text` is not an https base address.
 std::optional<std::string> normal_base_address(const std::string& text);
@@ -20,6 +27,7 @@ std::optional<std::string> normal_base_address(const std::string& text);
 // address is checked. A fault is a DataError.
 AppSettings load_app_settings(const std::filesystem::path& file,
                               const std::optional<std::string>& maker_override,
-                              const std::optional<std::string>& store_override);
+                              const std::optional<std::string>& store_override,
+                              const AddressRules& rules = {});
 
 }  // namespace rp

@@ -11,7 +11,7 @@
 #include "platform/mixer.h"
 #include "platform/openal/openal_output.h"
 #include "platform/openal/sound_bank.h"
-#include "platform/openal/voice_slots.h"
+#include "platform/voice_slots.h"
 
 namespace rp {
 

@@ -1,4 +1,4 @@
-#include "platform/openal/voice_slots.h"
+#include "platform/voice_slots.h"
 
 namespace rp {
 

@@ -1,0 +1,145 @@
+#include "app/app_core.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/object_types.h"
+#include "app/screens.h"
+#include "data/data_error.h"
+#include "data/sprite_loader.h"
+
+namespace rp {
+
+namespace {
+
+AppData load_data(const std::filesystem::path& dir, const Options& o, const AddressRules& rules) {
+  AppData data;
+  data.fonts = load_fonts(dir / "fonts.json");
+  data.sprites = load_sprites(dir, data.fonts);
+  data.sounds = SoundList::load(dir / "sounds.json");
+  data.catalogue = Catalogue::load(dir / "catalogue.json", data.sounds);
+  data.links = load_link_table(dir / "links.json");
+  data.settings = load_app_settings(dir / "settings.json", o.maker_server, o.store, rules);
+  for (const LinkRow& row : data.links) {
+    if (data.sprites.find(row.type) < 0) {
+      throw DataError((dir / "links.json").string(), row.type, "no image named " + row.type);
+    }
+  }
+  return data;
+}
+
+}  // namespace
+
+std::optional<LocalDate> parse_date(const std::string& text) {
+  LocalDate date;
+  char dash1 = 0;
+  char dash2 = 0;
+  if (text.size() != 10 ||
+      std::sscanf(text.c_str(), "%4d%c%2d%c%2d", &date.year, &dash1, &date.month, &dash2,
+                  &date.day) != 5 ||
+      dash1 != '-' || dash2 != '-' || !date.valid()) {
+    return std::nullopt;
+  }
+  return date;
+}
+
+std::optional<std::string> check_run_options(const Options& o, LoadBehaviour ad_default,
+                                             RunChoices* choices) {
+  const auto screens = all_screens();
+  if (!o.start_screen.empty() &&
+      std::find(screens.begin(), screens.end(), o.start_screen) == screens.end()) {
+    return "--start-screen: no screen named \"" + o.start_screen + "\"";
+  }
+  if (o.today) {
+    choices->today = parse_date(*o.today);
+    if (!choices->today) return "--today: \"" + *o.today + "\" is not a date YYYY-MM-DD";
+  }
+  choices->ad_behaviour = ad_default;
+  if (o.ads_mode) {
+    const auto parsed = LoadBehaviour::parse(*o.ads_mode);
+    if (!parsed) return "--ads: \"" + *o.ads_mode + "\" is not loaded, never or after:N";
+    choices->ad_behaviour = *parsed;
+  }
+  return std::nullopt;
+}
+
+std::vector<int> sounds_of_screen(const LayoutSet& layouts, const Catalogue& catalogue,
+                                  const std::string& screen) {
+  std::vector<int> sounds;
+  const auto it = layouts.find(screen);
+  if (it == layouts.end()) return sounds;
+  for (const Placement& p : it->second.placements) {
+    if (const PadRow* row = catalogue.find(p.type)) sounds.push_back(row->sound);
+  }
+  return sounds;
+}
+
+// The wrappers that record every platform call for the trace.
+struct AppCore::Tracing {
+  Tracing(PlatformBundle& p, CallLog& log)
+      : mixer(*p.mixer, log),
+        http(*p.http, log),
+        settings(*p.settings, log),
+        dialog(*p.dialog, log),
+        device(*p.device, log),
+        debug_log(*p.log, log),
+        ads(*p.ads, log),
+        world(log) {}
+  TracingMixer mixer;
+  TracingHttpClient http;
+  TracingSettingsStore settings;
+  TracingDialog dialog;
+  TracingDevice device;
+  TracingDebugLog debug_log;
+  TracingAdService ads;
+  TracingWorldObserver world;
+};
+
+AppCore::AppCore(const std::filesystem::path& data_dir, const Options& options,
+                 const AddressRules& rules)
+    : data_(std::make_unique<AppData>(load_data(data_dir, options, rules))) {
+  world_ = std::make_unique<World>(types_, data_->sprites, layouts_);
+  game_ = std::make_unique<Game>(Game{*world_, state_, Services{}, data_->settings,
+                                      data_->catalogue, data_->sounds, data_->links});
+  register_all_types(types_, *game_);
+  layouts_ = load_layouts(data_dir, all_screens(), types_, data_->sprites, data_->catalogue);
+}
+
+AppCore::~AppCore() = default;
+
+FrameLoop& AppCore::attach(PlatformBundle& platform, TraceWriter* trace, LoopSettings settings,
+                           std::function<void(const std::int16_t*, int)> audio_out) {
+  calls_ = std::make_unique<CallLog>(trace != nullptr);
+  Services& services = game_->services;
+  if (trace != nullptr) {
+    tracing_ = std::make_unique<Tracing>(platform, *calls_);
+    services = {&tracing_->mixer,  &tracing_->http,   &tracing_->settings,  platform.clock.get(),
+                &tracing_->dialog, &tracing_->device, &tracing_->debug_log, &tracing_->ads};
+    world_->set_observer(&tracing_->world);
+  } else {
+    services = {platform.mixer.get(), platform.http.get(),   platform.settings.get(),
+                platform.clock.get(), platform.dialog.get(), platform.device.get(),
+                platform.log.get(),   platform.ads.get()};
+  }
+  game_->display_height = platform.display_height;
+  world_->set_renderer(platform.renderer.get());
+  loop_ = std::make_unique<FrameLoop>(
+      *world_, state_, platform, services, *calls_, trace, std::move(audio_out),
+      [this](const std::string& screen) {
+        return sounds_of_screen(layouts_, data_->catalogue, screen);
+      },
+      std::move(settings));
+  return *loop_;
+}
+
+void AppCore::start(const std::string& start_screen) {
+  std::string first = kLaunchScreen;
+  if (!start_screen.empty()) {
+    first = start_screen;
+    state_.music = 0.5;  // the launch values, without the launch steps
+    state_.adverts = 2;
+  }
+  loop_->start(first);
+}
+
+}  // namespace rp

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/frame_loop.h"
+#include "app/game.h"
+#include "app/options.h"
+#include "app/platform_bundle.h"
+#include "app/shared_state.h"
+#include "app/trace_writer.h"
+#include "data/app_settings.h"
+#include "data/catalogue.h"
+#include "data/font_table.h"
+#include "data/layout_loader.h"
+#include "data/link_table.h"
+#include "platform/clock.h"
+#include "platform/local_ads/load_behaviour.h"
+#include "platform/trace/call_log.h"
+#include "platform/trace/tracing_services.h"
+#include "runtime/sprite_table.h"
+#include "runtime/type_registry.h"
+#include "runtime/world.h"
+
+namespace rp {
+
+// Everything read from the data folder, checked before anything starts.
+struct AppData {
+  FontTable fonts;
+  SpriteTable sprites;
+  SoundList sounds;
+  Catalogue catalogue;
+  std::vector<LinkRow> links;
+  AppSettings settings;
+};
+
+// The options of a run that need checking before the data is read: each
+// composition (command line, page address) fills Options and asks here.
+struct RunChoices {
+  std::optional<LocalDate> today;
+  LoadBehaviour ad_behaviour;
+};
+// The problem as one line ("--today: ..."), or nothing when the options hold.
+std::optional<std::string> check_run_options(const Options& options, LoadBehaviour ad_default,
+                                             RunChoices* choices);
+
+std::optional<LocalDate> parse_date(const std::string& text);
+
+// The recordings each screen's pads play, to decode when it is entered.
+std::vector<int> sounds_of_screen(const LayoutSet& layouts, const Catalogue& catalogue,
+                                  const std::string& screen);
+
+// The app without any platform: its data, object types, screens, shared
+// state and world. Made from the data folder; a fault is a DataError.
+class AppCore {
+ public:
+  AppCore(const std::filesystem::path& data_dir, const Options& options,
+          const AddressRules& rules = {});
+  AppCore(const AppCore&) = delete;
+  AppCore& operator=(const AppCore&) = delete;
+  ~AppCore();
+
+  [[nodiscard]] const AppData& data() const { return *data_; }
+  [[nodiscard]] World& world() { return *world_; }
+  [[nodiscard]] SharedState& state() { return state_; }
+  [[nodiscard]] const LayoutSet& layouts() const { return layouts_; }
+
+  // Points the handlers at the platform's backends, through recording
+  // wrappers when `trace` is given, and makes the frame loop.
+  FrameLoop& attach(PlatformBundle& platform, TraceWriter* trace, LoopSettings settings,
+                    std::function<void(const std::int16_t*, int)> audio_out = nullptr);
+  // Frame 0 on the first screen (the launch screen, or `start_screen` with
+  // the shared state at its launch values).
+  void start(const std::string& start_screen);
+
+ private:
+  struct Tracing;
+  std::unique_ptr<AppData> data_;
+  TypeRegistry types_;
+  LayoutSet layouts_;
+  SharedState state_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<Game> game_;
+  std::unique_ptr<CallLog> calls_;
+  std::unique_ptr<Tracing> tracing_;
+  std::unique_ptr<FrameLoop> loop_;
+};
+
+}  // namespace rp
