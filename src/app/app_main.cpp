@@ -63,19 +63,10 @@ int app_main(int argc, char** argv) {
 
   const AppData& data = app->data();
   ScriptedHttpClient* scripted = scripted_http.get();
-  PlatformInputs inputs{o,
-                        data_dir.string(),
-                        storage_dir,
-                        data.sprites,
-                        data.fonts,
-                        data.sounds,
-                        data.links,
-                        data.settings,
-                        script.get(),
-                        std::move(scripted_http),
-                        {},
-                        choices.today,
-                        choices.ad_behaviour};
+  PlatformInputs inputs{
+      o,           data_dir.string(), storage_dir,         data.sprites, data.fonts,
+      data.sounds, data.links,        data.settings,       script.get(), std::move(scripted_http),
+      {},          choices.today,     choices.ad_behaviour};
   if (scripted != nullptr)
     inputs.scripted_http_frame = [scripted](long f) { scripted->begin_frame(f); };
   std::string problem;
@@ -93,11 +84,11 @@ int app_main(int argc, char** argv) {
     if (!trace) return fail(1, "--trace: cannot write " + o.trace_file);
   }
 
-  FrameLoop& loop = app->attach(
-      *platform, trace.get(), LoopSettings{o.frames, o.screenshots, o.headless},
-      wav ? std::function<void(const std::int16_t*, int)>(
-                [&wav](const std::int16_t* s, int n) { wav->append(s, n); })
-          : nullptr);
+  FrameLoop& loop =
+      app->attach(*platform, trace.get(), LoopSettings{o.frames, o.screenshots, o.headless},
+                  wav ? std::function<void(const std::int16_t*, int)>(
+                            [&wav](const std::int16_t* s, int n) { wav->append(s, n); })
+                      : nullptr);
   app->start(o.start_screen);
   return loop.run();
 }

@@ -19,8 +19,7 @@ void TraceWriter::write_frame(const World& world, const SharedState& state, Call
   sink_(frame_line(world, state, calls));
 }
 
-std::string TraceWriter::frame_line(const World& world, const SharedState& state,
-                                    CallLog& calls) {
+std::string TraceWriter::frame_line(const World& world, const SharedState& state, CallLog& calls) {
   Json line;
   line["frame"] = world.frame();
   line["screen"] = world.screen();

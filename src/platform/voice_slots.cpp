@@ -1,6 +1,22 @@
 #include "platform/voice_slots.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace rp {
+
+namespace {
+
+std::optional<float> clamped(double value, double top) {
+  if (std::isnan(value)) return std::nullopt;
+  return static_cast<float>(std::clamp(value, 0.0, top));
+}
+
+}  // namespace
+
+std::optional<float> voice_pitch(double factor) { return clamped(factor, kMaxVoicePitch); }
+
+std::optional<float> voice_gain(double gain) { return clamped(gain, kMaxVoiceGain); }
 
 int choose_slot(const std::vector<VoiceSlot>& slots, int priority) {
   int fading = -1;

@@ -6,8 +6,6 @@
 namespace rp {
 namespace {
 
-constexpr float kMaxPitch = 16.0f;
-constexpr float kMaxGain = 4.0f;
 // On a device, stop_all's fade is the library's own gain ramp over its next
 // period; the sources stop once that has surely been mixed.
 constexpr auto kDeviceFadeTime = std::chrono::milliseconds(30);
@@ -53,7 +51,7 @@ OpenAlMixer::OpenAlMixer(std::unique_ptr<OpenAlOutput> output, SoundBankConfig s
     if (alGetError() != AL_NO_ERROR) break;  // fewer voices than asked
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source, AL_POSITION, 0, 0, 0);
-    alSourcef(source, AL_MAX_GAIN, kMaxGain);
+    alSourcef(source, AL_MAX_GAIN, static_cast<float>(kMaxVoiceGain));
     sources_.push_back(source);
   }
   slots_.resize(sources_.size());
@@ -110,8 +108,9 @@ void OpenAlMixer::stop_all() {
 }
 
 void OpenAlMixer::set_pitch(int sound, double factor) {
-  if (!bank_->known(sound) || std::isnan(factor)) return;
-  float pitch = static_cast<float>(std::clamp(factor, 0.0, static_cast<double>(kMaxPitch)));
+  const auto value = voice_pitch(factor);
+  if (!bank_->known(sound) || !value) return;
+  const float pitch = *value;
   pitch_[sound] = pitch;
   output_->make_current();
   for (std::size_t i = 0; i < slots_.size(); ++i) {
@@ -120,8 +119,9 @@ void OpenAlMixer::set_pitch(int sound, double factor) {
 }
 
 void OpenAlMixer::set_gain(int sound, double gain, double /*fade_ms*/) {
-  if (!bank_->known(sound) || std::isnan(gain)) return;
-  float value = static_cast<float>(std::clamp(gain, 0.0, static_cast<double>(kMaxGain)));
+  const auto clamped = voice_gain(gain);
+  if (!bank_->known(sound) || !clamped) return;
+  const float value = *clamped;
   gain_[sound] = value;
   output_->make_current();
   for (std::size_t i = 0; i < slots_.size(); ++i) {

@@ -1,0 +1,121 @@
+#include "platform/web/canvas_renderer.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "platform/text_file.h"
+#include "platform/web/page_bindings.h"
+
+namespace rp {
+
+namespace {
+
+constexpr std::size_t kMaxSvgBytes = std::size_t{4} << 20;
+
+int align_code(HAlign align) {
+  switch (align) {
+    case HAlign::kLeft:
+      return 0;
+    case HAlign::kCenter:
+      return 1;
+    case HAlign::kRight:
+      return 2;
+  }
+  return 0;
+}
+
+int align_code(const std::string& align) {
+  if (align == "left") return 0;
+  if (align == "right") return 2;
+  return 1;
+}
+
+int rgb(std::uint32_t colour) { return static_cast<int>(colour & 0xffffffu); }
+
+}  // namespace
+
+std::string css_font(const FontSpec& spec, double size) {
+  std::ostringstream css;
+  css << (size > 0 ? size : spec.size) << "px \"" << spec.family << ' ' << spec.style << '"';
+  return css.str();
+}
+
+CanvasRenderer::CanvasRenderer(const SpriteTable& sprites, const FontTable& fonts,
+                               const std::string& data_dir, std::string* problem)
+    : fonts_(fonts) {
+  rp_canvas_open();
+  for (int id = 0; id < sprites.size(); ++id) {
+    const SpriteInfo& info = sprites.at(id);
+    std::string svg;
+    if (!info.file.empty()) {
+      std::string why;
+      if (!read_text_file(data_dir + "/" + info.file, kMaxSvgBytes, &svg, &why)) {
+        *problem = "sprite \"" + info.name + "\": " + info.file + " " + why;
+        svg.clear();
+      }
+    }
+    rp_canvas_add_sprite(id, svg.data(), static_cast<int>(svg.size()), info.width, info.height);
+    for (const SpriteCaption& caption : info.captions) {
+      if (caption.text.empty()) continue;
+      rp_canvas_add_caption(id, caption.text.data(), static_cast<int>(caption.text.size()),
+                            style_id(caption.font, caption.size), rgb(caption.colour), caption.x,
+                            caption.y, align_code(caption.align));
+    }
+  }
+}
+
+bool CanvasRenderer::loaded() { return rp_canvas_pending() == 0; }
+
+int CanvasRenderer::style_id(const std::string& font, double size) {
+  const auto key = std::make_pair(font, size);
+  if (const auto it = styles_.find(key); it != styles_.end()) return it->second;
+  const auto spec = fonts_.find(font);
+  if (spec == fonts_.end()) return -1;
+  const int id = static_cast<int>(styles_.size());
+  const std::string css = css_font(spec->second, size);
+  rp_canvas_text_style(id, css.data(), static_cast<int>(css.size()),
+                       spec->second.right_to_left ? 1 : 0);
+  styles_.emplace(key, id);
+  return id;
+}
+
+double CanvasRenderer::measure_text(std::string_view utf8, const TextStyle& style) {
+  const int id = style_id(style.font, style.size);
+  if (id < 0) return 0;
+  return rp_canvas_measure(utf8.data(), static_cast<int>(utf8.size()), id);
+}
+
+void CanvasRenderer::begin_frame(std::uint32_t background_rgb) {
+  rp_canvas_begin_frame(rgb(background_rgb));
+}
+
+void CanvasRenderer::draw_sprite(int sprite, double x, double y, double w, double h, double alpha) {
+  rp_canvas_sprite(sprite, x, y, w, h, alpha);
+}
+
+void CanvasRenderer::draw_text(std::string_view utf8, double x, double y, const TextStyle& style) {
+  const int id = style_id(style.font, style.size);
+  if (id < 0 || utf8.empty()) return;
+  rp_canvas_text(utf8.data(), static_cast<int>(utf8.size()), x, y, id, rgb(style.colour),
+                 align_code(style.align));
+}
+
+void CanvasRenderer::fill_rect(double x, double y, double w, double h, std::uint32_t colour,
+                               double alpha) {
+  rp_canvas_fill(x, y, w, h, rgb(colour), alpha);
+}
+
+void CanvasRenderer::end_frame() { rp_canvas_end_frame(); }
+
+bool CanvasRenderer::begin_backdrop(int content_height, std::uint32_t background_rgb) {
+  rp_canvas_begin_backdrop(content_height, rgb(background_rgb));
+  return true;
+}
+
+void CanvasRenderer::end_backdrop() { rp_canvas_end_backdrop(); }
+
+void CanvasRenderer::draw_backdrop(double view_y) { rp_canvas_draw_backdrop(view_y); }
+
+bool CanvasRenderer::save_png(const std::string& /*path*/) { return false; }
+
+}  // namespace rp

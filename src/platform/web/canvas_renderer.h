@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "data/font_table.h"
+#include "platform/renderer.h"
+#include "runtime/sprite_table.h"
+
+namespace rp {
+
+// Renderer on the page's canvas (2D context). The browser draws the same SVG
+// files and shapes text with the same fonts, loaded as web fonts; captions are
+// baked onto each sprite once, at the canvas's pixel density. Draw calls are
+// in design pixels; the page scales them to the device.
+class CanvasRenderer final : public Renderer {
+ public:
+  // Hands every sprite's SVG (read from the data folder) and every text style
+  // to the page, which loads them in the background: see loaded().
+  CanvasRenderer(const SpriteTable& sprites, const FontTable& fonts, const std::string& data_dir,
+                 std::string* problem);
+
+  // Every sprite and font has loaded, so that the first frame looks whole.
+  [[nodiscard]] static bool loaded();
+  // Width in design pixels that draw_text would take.
+  double measure_text(std::string_view utf8, const TextStyle& style);
+
+  void begin_frame(std::uint32_t background_rgb) override;
+  void draw_sprite(int sprite, double x, double y, double w, double h, double alpha) override;
+  void draw_text(std::string_view utf8, double x, double y, const TextStyle& style) override;
+  void fill_rect(double x, double y, double w, double h, std::uint32_t rgb, double alpha) override;
+  void end_frame() override;
+  bool begin_backdrop(int content_height, std::uint32_t background_rgb) override;
+  void end_backdrop() override;
+  void draw_backdrop(double view_y) override;
+  bool save_png(const std::string& path) override;
+
+ private:
+  // The page's id of a font at a size; registered on first use.
+  int style_id(const std::string& font, double size);
+
+  const FontTable& fonts_;
+  std::map<std::pair<std::string, double>, int> styles_;
+};
+
+// The CSS font of a named style at a size: each family and style of the font
+// table is one web font face, named "<family> <style>".
+std::string css_font(const FontSpec& spec, double size);
+
+}  // namespace rp

@@ -1,0 +1,157 @@
+// The page around the app: its address's options, pointer input, the frame
+// driver, the trace and what the page shows when the app cannot start or
+// has ended.
+//
+// Frames: the browser's animation callback comes at the display's rate, but
+// the app always runs 60 frames of app time a second, so a 120 Hz display
+// runs a frame every other callback and a slow one runs two. A hidden tab
+// gets no callbacks and its time does not count: the app pauses.
+
+mergeInto(LibraryManager.library, {
+  $RPPage__deps: ['$RPCanvas', '$RPAudio', '$RPDevice'],
+  $RPPage: {
+    period: 1000 / 60,
+    pointer: [],      // kind, x, y, ...
+    active: null,     // the pointer followed (the first one down)
+    lastTime: null,
+    owed: 0,          // app time not yet run, in ms
+    running: false,
+    frameMs: [],      // main-thread time of each app frame
+    downs: [],        // timestamps of presses not yet seen by a frame
+    pressToStart: [], // ms from a press's event to the voice it started
+    firstFrameAt: null,
+
+    viewPoint: function(event) {
+      var box = RPCanvas.canvas.getBoundingClientRect();
+      return [(event.clientX - box.left) * RPCanvas.designWidth / box.width,
+              (event.clientY - box.top) * RPCanvas.designHeight / box.height];
+    },
+
+    push: function(kind, event) {
+      var p = RPPage.viewPoint(event);
+      RPPage.pointer.push(kind, p[0], p[1]);
+    },
+
+    listen: function() {
+      var canvas = RPCanvas.canvas;
+      canvas.addEventListener('pointerdown', function(event) {
+        if (RPPage.active !== null) return;  // one finger at a time
+        RPPage.active = event.pointerId;
+        if (canvas.setPointerCapture) canvas.setPointerCapture(event.pointerId);
+        RPPage.downs.push(event.timeStamp);
+        RPPage.push(0, event);
+        event.preventDefault();
+      });
+      canvas.addEventListener('pointermove', function(event) {
+        if (RPPage.active === event.pointerId ||
+            (RPPage.active === null && event.pointerType === 'mouse')) {
+          RPPage.push(1, event);
+        }
+      });
+      var end = function(kind) {
+        return function(event) {
+          if (RPPage.active !== event.pointerId) return;
+          RPPage.active = null;
+          RPPage.push(kind, event);
+        };
+      };
+      canvas.addEventListener('pointerup', end(2));
+      canvas.addEventListener('pointercancel', end(3));
+      canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+      document.addEventListener('visibilitychange', function() { RPPage.lastTime = null; });
+    },
+
+    frame: function() {
+      var starts = RPAudio.starts.length;
+      var pressed = RPPage.pointer.length > 0 ? RPPage.downs.splice(0) : [];
+      var begin = performance.now();
+      var going = Module['_rp_web_frame']() !== 0;
+      var end = performance.now();
+      RPPage.frameMs.push(end - begin);
+      if (RPPage.frameMs.length > 3600) RPPage.frameMs.shift();
+      if (pressed.length > 0 && RPAudio.starts.length > starts) {
+        RPPage.pressToStart.push(RPAudio.starts[RPAudio.starts.length - 1] - pressed[0]);
+      }
+      if (RPPage.firstFrameAt === null) RPPage.firstFrameAt = end;
+      return going;
+    },
+
+    tick: function(now) {
+      if (!RPPage.running) return;
+      window.requestAnimationFrame(RPPage.tick);
+      if (Module['_rp_web_ready']() === 0) return;  // sprites and fonts still loading
+      if (RPPage.lastTime === null) {
+        RPPage.lastTime = now - RPPage.period;  // the first callback runs a frame
+        RPPage.owed = 0;
+      }
+      RPPage.owed += Math.min(now - RPPage.lastTime, 4 * RPPage.period);
+      RPPage.lastTime = now;
+      // Rounded, so that a 60 Hz display's jitter still gives one frame a
+      // callback.
+      var frames = Math.floor(RPPage.owed / RPPage.period + 0.5);
+      RPPage.owed -= frames * RPPage.period;
+      for (var i = 0; i < frames && RPPage.running; i++) {
+        if (!RPPage.frame()) RPPage.running = false;
+      }
+    },
+
+    show: function(text) {
+      var message = document.getElementById('rp-message');
+      message.textContent = text;
+      message.style.display = 'block';
+      RPCanvas.canvas.style.display = 'none';
+    },
+  },
+
+  rp_page_take_pointer__deps: ['$RPPage'],
+  rp_page_take_pointer: function(out, capacity) {
+    var count = Math.min(capacity, RPPage.pointer.length / 3);
+    for (var i = 0; i < count * 3; i++) HEAPF64[(out >> 3) + i] = RPPage.pointer[i];
+    RPPage.pointer.splice(0, count * 3);
+    return count;
+  },
+
+  rp_page_query: function(name, nameLength, out, capacity) {
+    var value = new URLSearchParams(window.location.search).get(UTF8ToString(name, nameLength));
+    if (value === null) return -1;
+    stringToUTF8(value, out, capacity);
+    return Math.min(lengthBytesUTF8(value), capacity - 1);
+  },
+
+  rp_page_origin: function(out, capacity) {
+    stringToUTF8(window.location.origin, out, capacity);
+    return Math.min(lengthBytesUTF8(window.location.origin), capacity - 1);
+  },
+
+  rp_page_trace: function(line, length) {
+    if (!window.rhythmpadsTrace) window.rhythmpadsTrace = [];
+    window.rhythmpadsTrace.push(UTF8ToString(line, length));
+  },
+
+  rp_page_fail__deps: ['$RPPage'],
+  rp_page_fail: function(text, length) {
+    var line = UTF8ToString(text, length);
+    console.error(line);
+    RPPage.show(line);
+  },
+
+  rp_page_started__deps: ['$RPPage'],
+  rp_page_started: function() {
+    RPPage.listen();
+    RPPage.running = true;
+    window.rhythmpads = {
+      audio: RPAudio,
+      stats: RPPage,
+    };
+    window.requestAnimationFrame(RPPage.tick);
+  },
+
+  rp_page_ended__deps: ['$RPPage'],
+  rp_page_ended: function() {
+    RPPage.running = false;
+    RPAudio.stopAll();
+    RPDevice.release();
+    window.rhythmpadsEnded = true;
+    RPPage.show('rhythmpads has ended. Reload the page to start it again.');
+  },
+});

@@ -1,0 +1,68 @@
+#pragma once
+
+// The page's side of the web backends: functions written in JavaScript
+// (js/*.js, linked as Emscripten libraries) on the browser's canvas, Web Audio,
+// fetch, localStorage and pointer events. Strings go as pointer and length in
+// bytes of UTF-8.
+
+extern "C" {
+
+// --- canvas.js: drawing into the page's one canvas ---
+void rp_canvas_open();
+void rp_canvas_text_style(int style, const char* css_font, int css_len, int right_to_left);
+void rp_canvas_add_sprite(int sprite, const char* svg, int svg_len, int width, int height);
+void rp_canvas_add_caption(int sprite, const char* text, int text_len, int style, int rgb, double x,
+                           double y, int align);
+int rp_canvas_pending();  // sprites and fonts not loaded yet
+void rp_canvas_begin_frame(int rgb);
+void rp_canvas_sprite(int sprite, double x, double y, double w, double h, double alpha);
+void rp_canvas_text(const char* text, int text_len, double x, double y, int style, int rgb,
+                    int align);
+void rp_canvas_fill(double x, double y, double w, double h, int rgb, double alpha);
+void rp_canvas_end_frame();
+void rp_canvas_begin_backdrop(int content_height, int rgb);
+void rp_canvas_end_backdrop();
+void rp_canvas_draw_backdrop(double view_y);
+double rp_canvas_measure(const char* text, int text_len, int style);
+
+// --- audio.js: Web Audio voices ---
+void rp_audio_open(int voices);
+void rp_audio_name(int sound, const char* name, int name_len);
+void rp_audio_preload(const int* sounds, int count);
+void rp_audio_play(int voice, int sound, int loop, double rate, double gain);
+void rp_audio_stop_all();
+void rp_audio_rate(int voice, double rate);
+void rp_audio_gain(int voice, double gain);
+int rp_audio_take_ended(int* voices, int capacity);  // one-shot voices that ended
+double rp_audio_position(int voice);                 // sample frames into the recording; -1: none
+
+// --- http.js: fetch ---
+void rp_http_get(int id, const char* url, int url_len, int timeout_ms, int max_body);
+// The next finished request: its id (0: none), status and body (copied into
+// `body` up to `capacity` bytes; *body_len the whole length).
+int rp_http_take(int* status, char* body, int capacity, int* body_len);
+
+// --- storage.js: localStorage ---
+// Bytes of the value copied into `out` (at most `capacity`); -1: no value or
+// storage unavailable.
+int rp_storage_get(const char* key, int key_len, char* out, int capacity);
+void rp_storage_set(const char* key, int key_len, const char* value, int value_len);
+
+// --- device.js ---
+void rp_device_keep_awake();
+void rp_device_open(const char* url, int url_len);
+void rp_device_log(const char* text, int text_len);
+
+// --- page.js: input, options, frames, trace ---
+// Pointer events since the last call, 3 numbers each: kind (0 down, 1 move,
+// 2 up, 3 cancelled by the browser), x, y in view pixels. Returns the count of events.
+int rp_page_take_pointer(double* events, int capacity);
+// The page address's query value of `name` copied into `out`; -1: absent.
+int rp_page_query(const char* name, int name_len, char* out, int capacity);
+// The page's own origin ("http://127.0.0.1:8080").
+int rp_page_origin(char* out, int capacity);
+void rp_page_trace(const char* line, int line_len);
+void rp_page_fail(const char* text, int text_len);  // the app cannot start
+void rp_page_started();                             // frames may run
+void rp_page_ended();  // the app ended: sound off, wake lock released, ended page
+}

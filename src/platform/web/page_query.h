@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+
+namespace rp {
+
+// The value of a query parameter of the page's address, decoded.
+std::optional<std::string> page_query(const std::string& name);
+// The page's own origin, scheme, host and port ("http://127.0.0.1:8080").
+std::string page_origin();
+
+// The run's options from the page's address: trace=1, today=, start-screen=,
+// ads=, maker-server=, store=, with the meanings the command line gives them.
+// Without maker-server= the maker's server is the page's own origin.
+Options options_from_page();
+
+}  // namespace rp

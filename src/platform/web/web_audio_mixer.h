@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/mixer.h"
+#include "platform/voice_slots.h"
+
+namespace rp {
+
+// The Mixer on Web Audio. The voice bookkeeping (which slot a new voice takes,
+// what each sound's rate and gain are) lives here; the page plays each voice
+// as a looping AudioBufferSourceNode through a GainNode, fetching and
+// decoding recordings in the background.
+class WebAudioMixer final : public Mixer {
+ public:
+  explicit WebAudioMixer(const std::vector<std::string>& sound_names, int voices = 32);
+
+  void play(int sound, bool loop, int priority) override;
+  void stop_all() override;
+  void set_pitch(int sound, double factor) override;
+  void set_gain(int sound, double gain, double fade_ms) override;
+
+  // Fetches and decodes these sounds in the background, before any other.
+  static void preload(const std::vector<int>& sounds);
+  // Once a frame: frees the slots of one-shot voices that have ended.
+  void pump();
+
+ private:
+  [[nodiscard]] bool known(int sound) const {
+    return sound >= 0 && sound < static_cast<int>(pitch_.size());
+  }
+
+  std::vector<VoiceSlot> slots_;
+  std::vector<float> pitch_;
+  std::vector<float> gain_;
+  std::uint64_t started_ = 0;
+};
+
+}  // namespace rp

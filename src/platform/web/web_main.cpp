@@ -1,0 +1,139 @@
+// The app in a browser page: the same app core on the web backends. The page
+// calls rp_web_frame() from its animation callback, once per frame of app
+// time.
+
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "app/app_core.h"
+#include "app/platform_bundle.h"
+#include "app/trace_writer.h"
+#include "data/data_error.h"
+#include "platform/dialog/in_app_dialog.h"
+#include "platform/local_ads/local_ad_service.h"
+#include "platform/system_clock.h"
+#include "platform/web/browser_device.h"
+#include "platform/web/canvas_renderer.h"
+#include "platform/web/fetch_http_client.h"
+#include "platform/web/local_storage_settings.h"
+#include "platform/web/page_bindings.h"
+#include "platform/web/page_input.h"
+#include "platform/web/page_query.h"
+#include "platform/web/web_audio_mixer.h"
+
+namespace rp {
+namespace {
+
+// The data files, packed into the page's virtual file system by the build.
+constexpr const char* kDataDir = "/data";
+
+struct WebApp {
+  std::unique_ptr<AppCore> core;
+  std::unique_ptr<PlatformBundle> platform;
+  std::unique_ptr<TraceWriter> trace;
+  FrameLoop* loop = nullptr;
+  bool ended = false;
+};
+
+WebApp& app() {
+  static WebApp the_app;
+  return the_app;
+}
+
+void fail(const std::string& line) {
+  const std::string text = "rhythmpads: " + line;
+  rp_page_fail(text.data(), static_cast<int>(text.size()));
+}
+
+std::unique_ptr<PlatformBundle> make_web_platform(const AppData& data, const RunChoices& choices,
+                                                  const std::string& origin) {
+  auto bundle = std::make_unique<PlatformBundle>();
+  bundle->clock = std::make_shared<SystemClock>(choices.today);
+  bundle->log = std::make_shared<ConsoleLog>();
+  bundle->device = std::make_shared<BrowserDevice>();
+
+  std::string problem;
+  auto renderer = std::make_shared<CanvasRenderer>(data.sprites, data.fonts, kDataDir, &problem);
+  if (!problem.empty()) bundle->log->line(problem);
+  bundle->renderer = renderer;
+
+  auto mixer = std::make_shared<WebAudioMixer>(data.sounds.names());
+  bundle->mixer = mixer;
+  bundle->preload = [](const std::vector<int>& sounds) { WebAudioMixer::preload(sounds); };
+  bundle->begin_frame = [mixer](long) { mixer->pump(); };
+
+  FetchOptions fetch;
+  fetch.allowed_origin = origin;
+  bundle->http = std::make_shared<FetchHttpClient>(fetch);
+  bundle->settings = std::make_shared<LocalStorageSettings>();
+
+  auto dialog = std::make_shared<InAppDialog>(
+      data.sprites, [renderer](std::string_view text, const TextStyle& style) {
+        return renderer->measure_text(text, style);
+      });
+  bundle->dialog = dialog;
+  bundle->close_dialog = [dialog] { dialog->close(); };
+  bundle->dialog_take_closed = [dialog] { return dialog->take_closed(); };
+
+  auto ads = std::make_shared<LocalAdService>(data.sprites, *bundle->device, data.links,
+                                              data.settings.store_address, choices.ad_behaviour);
+  bundle->ads = ads;
+  bundle->close_ad = [ads] { ads->close_interstitial(); };
+  bundle->overlays = {dialog.get(), ads.get()};
+  bundle->poll_input = [](long) {
+    OutsideEvents out;
+    out.pointer = take_page_pointer();
+    return out;
+  };
+  return bundle;
+}
+
+}  // namespace
+}  // namespace rp
+
+extern "C" {
+
+// One frame of app time. 0 once the app has ended (and the page shows so).
+EMSCRIPTEN_KEEPALIVE int rp_web_frame() {
+  rp::WebApp& web = rp::app();
+  if (web.loop == nullptr || web.ended) return 0;
+  if (!web.loop->step()) {
+    web.ended = true;
+    rp_page_ended();
+    return 0;
+  }
+  return 1;
+}
+
+// Every sprite and font has loaded: frames may run.
+EMSCRIPTEN_KEEPALIVE int rp_web_ready() { return rp::CanvasRenderer::loaded() ? 1 : 0; }
+}
+
+int main() {
+  using namespace rp;
+  WebApp& web = app();
+  Options o = options_from_page();
+  RunChoices choices;
+  if (const auto problem = check_run_options(o, LoadBehaviour::window_default(), &choices)) {
+    fail(*problem);
+    return 0;
+  }
+  const std::string origin = page_origin();
+  try {
+    web.core = std::make_unique<AppCore>(kDataDir, o, AddressRules{origin});
+  } catch (const DataError& e) {
+    fail(e.what());
+    return 0;
+  }
+  web.platform = make_web_platform(web.core->data(), choices, origin);
+  if (!o.trace_file.empty()) {
+    web.trace = std::make_unique<TraceWriter>(
+        [](const std::string& line) { rp_page_trace(line.data(), static_cast<int>(line.size())); });
+  }
+  web.loop = &web.core->attach(*web.platform, web.trace.get(), LoopSettings{});
+  web.core->start(o.start_screen);
+  rp_page_started();
+  return 0;
+}

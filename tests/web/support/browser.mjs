@@ -1,0 +1,34 @@
+// Debian's Chromium, headless, driven by puppeteer-core.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+function chromiumPath() {
+  if (process.env.RP_CHROMIUM) return process.env.RP_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error('no chromium on PATH (set RP_CHROMIUM)');
+}
+
+// A fresh browser with an empty profile. The flags keep it off the network
+// (this machine has none) and away from background services.
+export async function launchBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rhythmpads-chromium-'));
+  const args = [
+    '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--disable-default-apps',
+    '--user-data-dir=' + profile,
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args});
+  // Chromium may still be writing its profile as it quits.
+  browser.on('disconnected', () => {
+    setTimeout(() => fs.rm(profile, {recursive: true, force: true, maxRetries: 5}, () => {}), 200);
+  });
+  return browser;
+}

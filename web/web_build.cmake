@@ -1,0 +1,18 @@
+# The browser build, configured with emcmake: the platform-free app with the
+# web backends. Emscripten's ports are not used (they download at build time),
+# so the only outside code is the header-only JSON library, taken from the
+# build machine's Debian package.
+set(RP_HOST_HEADERS ${CMAKE_BINARY_DIR}/host_headers)
+file(MAKE_DIRECTORY ${RP_HOST_HEADERS})
+if(NOT EXISTS ${RP_HOST_HEADERS}/nlohmann)
+  file(CREATE_LINK /usr/include/nlohmann ${RP_HOST_HEADERS}/nlohmann SYMBOLIC)
+endif()
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${RP_HOST_HEADERS})
+
+# The app reports bad data with exceptions; the browser's own exception
+# handling is smaller and faster than Emscripten's JavaScript emulation.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+
+add_subdirectory(src)
