@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Sets up and builds, then runs the whole test suite headless: once on the
 # Release build, once more built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (set RP_SKIP_SANITIZE=1 to leave that out).
+# UndefinedBehaviorSanitizer (set RP_SKIP_SANITIZE=1 to leave that out), and
+# the browser build's tests in headless Chromium (RP_SKIP_WEB=1 leaves them
+# out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+if [[ -z ${RP_SKIP_WEB:-} ]]; then
+  scripts/web.sh build
+  npm test --prefix tests/web
+fi
 if [[ -z ${RP_SKIP_SANITIZE:-} ]]; then
   scripts/sanitize.sh
 fi

@@ -22,6 +22,7 @@ mergeInto(LibraryManager.library, {
     clock: 0,
     ended: [],
     starts: [],      // performance.now() of each voice start, for the page's figures
+    screen: 0,       // counts preloads: each entered screen's recordings
 
     open: function(voices) {
       RPAudio.voices = new Array(voices).fill(null);
@@ -117,12 +118,15 @@ mergeInto(LibraryManager.library, {
     },
 
     // Room for `bytes` more: the least recently used recordings that no voice
-    // plays go first. False when there is no room without them.
-    makeRoom: function(bytes) {
+    // plays go first. A preload makes room only from other screens' sounds,
+    // so that it does not push out the ones it has just decoded. False when
+    // there is no room.
+    makeRoom: function(bytes, forPreload) {
       while (RPAudio.resident + bytes > RPAudio.budget) {
         var oldest = -1;
         RPAudio.entries.forEach(function(e, sound) {
           if (e && e.state === 'ready' && !RPAudio.inUse(sound) &&
+              !(forPreload && e.screen === RPAudio.screen) &&
               (oldest < 0 || e.lastUse < RPAudio.entries[oldest].lastUse)) {
             oldest = sound;
           }
@@ -140,14 +144,19 @@ mergeInto(LibraryManager.library, {
     install: function(sound, buffer) {
       var e = RPAudio.entry(sound);
       var bytes = buffer.length * buffer.numberOfChannels * 4;
-      if (!RPAudio.makeRoom(bytes) && !RPAudio.waitedFor(sound)) {
-        e.state = 'none';  // decoded again when pressed
+      var waited = RPAudio.waitedFor(sound);
+      if (!RPAudio.makeRoom(bytes, !waited) && !waited) {
+        // The screen's other recordings wait until pressed.
+        e.state = 'none';
+        RPAudio.queue.forEach(function(other) { RPAudio.entry(other).state = 'none'; });
+        RPAudio.queue = [];
         return;
       }
       e.state = 'ready';
       e.buffer = buffer;
       e.bytes = bytes;
       e.lastUse = ++RPAudio.clock;
+      e.screen = RPAudio.screen;
       RPAudio.resident += bytes;
       RPAudio.voices.forEach(function(v, slot) {
         if (v && v.sound === sound && !v.source) RPAudio.start(slot);
@@ -243,7 +252,13 @@ mergeInto(LibraryManager.library, {
   rp_audio_preload: function(sounds, count) {
     RPAudio.queue.forEach(function(sound) { RPAudio.entry(sound).state = 'none'; });
     RPAudio.queue = [];
-    for (var i = 0; i < count; i++) RPAudio.request(HEAP32[(sounds >> 2) + i], false);
+    RPAudio.screen++;
+    for (var i = 0; i < count; i++) {
+      var sound = HEAP32[(sounds >> 2) + i];
+      var e = RPAudio.entry(sound);
+      if (e.state === 'ready') e.screen = RPAudio.screen;
+      RPAudio.request(sound, false);
+    }
   },
 
   rp_audio_play__deps: ['$RPAudio'],

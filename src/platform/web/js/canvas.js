@@ -68,6 +68,7 @@ mergeInto(LibraryManager.library, {
       canvas.width = pixelWidth;
       canvas.height = pixelHeight;
       RPCanvas.scale = pixelWidth / RPCanvas.designWidth;
+      RPCanvas.stale = true;
       if (RPCanvas.pending === 0) RPCanvas.bakeAll();
       if (RPCanvas.backdrop) RPCanvas.redrawBackdrop();
     },
@@ -91,6 +92,7 @@ mergeInto(LibraryManager.library, {
     },
 
     bakeAll: function() {
+      RPCanvas.stale = true;
       RPCanvas.styles.forEach(function(style) { style.ascent = null; });
       RPCanvas.sprites.forEach(function(sprite) { RPCanvas.bake(sprite); });
     },
@@ -132,15 +134,55 @@ mergeInto(LibraryManager.library, {
       g.fillRect(0, 0, RPCanvas.designWidth, RPCanvas.designHeight);
     },
 
-    // Draw calls into the backdrop are kept, so that it can be drawn again
-    // at another scale when the canvas changes size.
+    // A frame's draw calls are kept and carried out at its end, and only when
+    // they differ from the last frame's: a frame that would show the same
+    // picture leaves the canvas alone, so the browser composites nothing new
+    // (less work, and input reaches the page sooner). Draw calls into the
+    // backdrop are kept too, so that it can be drawn again at another scale
+    // when the canvas changes size.
+    frameOps: [],
+    lastOps: [],
+    stale: true,  // the canvas no longer shows the last frame's calls
     op: function(name, args) {
       if (RPCanvas.target === RPCanvas.main) {
-        RPCanvas.flushClear();
-      } else if (RPCanvas.recording) {
-        RPCanvas.recording.push([name, args]);
+        RPCanvas.frameOps.push(name, args);
+        return;
       }
+      if (RPCanvas.recording) RPCanvas.recording.push([name, args]);
       RPCanvas.ops[name].apply(null, [RPCanvas.target].concat(args));
+    },
+
+    sameOps: function(a, b) {
+      if (a.length !== b.length) return false;
+      for (var i = 0; i < a.length; i += 2) {
+        if (a[i] !== b[i]) return false;
+        var x = a[i + 1];
+        var y = b[i + 1];
+        if (x.length !== y.length) return false;
+        for (var k = 0; k < x.length; k++) {
+          if (x[k] !== y[k]) return false;
+        }
+      }
+      return true;
+    },
+
+    present: function() {
+      var ops = RPCanvas.frameOps;
+      RPCanvas.frameOps = [];
+      if (!RPCanvas.stale && RPCanvas.sameOps(ops, RPCanvas.lastOps)) return false;
+      RPCanvas.lastOps = ops;
+      RPCanvas.stale = false;
+      var g = RPCanvas.main;
+      var s = RPCanvas.scale;
+      g.setTransform(s, 0, 0, s, 0, 0);
+      RPCanvas.clearPending = ops[0] !== 'backdrop';
+      for (var i = 0; i < ops.length; i += 2) {
+        RPCanvas.flushClear();
+        RPCanvas.ops[ops[i]].apply(null, [g].concat(ops[i + 1]));
+      }
+      RPCanvas.flushClear();
+      g.globalAlpha = 1;
+      return true;
     },
 
     ops: {
@@ -157,6 +199,21 @@ mergeInto(LibraryManager.library, {
         g.globalAlpha = alpha;
         g.fillStyle = RPCanvas.colour(rgb);
         g.fillRect(x, y, w, h);
+      },
+      // The backdrop from content row viewY down covers the whole frame.
+      backdrop: function(g, viewY) {
+        var b = RPCanvas.backdrop;
+        if (!b) return;
+        var canvas = RPCanvas.canvas;
+        var top = Math.max(0, Math.min(Math.round(viewY * b.scale), b.canvas.height - 1));
+        var full = Math.round(RPCanvas.designHeight * b.scale);
+        var rows = Math.min(b.canvas.height - top, full);
+        g.setTransform(1, 0, 0, 1, 0, 0);
+        g.globalAlpha = 1;
+        g.drawImage(b.canvas, 0, top, b.canvas.width, rows, 0, 0, canvas.width,
+                    rows * canvas.height / full);
+        var s = RPCanvas.scale;
+        g.setTransform(s, 0, 0, s, 0, 0);
       },
     },
 
@@ -237,11 +294,11 @@ mergeInto(LibraryManager.library, {
 
   rp_canvas_begin_frame__deps: ['$RPCanvas'],
   rp_canvas_begin_frame: function(rgb) {
-    var s = RPCanvas.scale;
-    RPCanvas.main.setTransform(s, 0, 0, s, 0, 0);
     RPCanvas.target = RPCanvas.main;
-    RPCanvas.clearPending = true;
-    RPCanvas.clearColour = RPCanvas.colour(rgb);
+    RPCanvas.frameOps = [];
+    var colour = RPCanvas.colour(rgb);
+    if (colour !== RPCanvas.clearColour) RPCanvas.stale = true;
+    RPCanvas.clearColour = colour;
   },
 
   rp_canvas_sprite__deps: ['$RPCanvas'],
@@ -260,10 +317,7 @@ mergeInto(LibraryManager.library, {
   },
 
   rp_canvas_end_frame__deps: ['$RPCanvas'],
-  rp_canvas_end_frame: function() {
-    RPCanvas.flushClear();
-    RPCanvas.main.globalAlpha = 1;
-  },
+  rp_canvas_end_frame: function() { RPCanvas.present(); },
 
   rp_canvas_begin_backdrop__deps: ['$RPCanvas'],
   rp_canvas_begin_backdrop: function(height, rgb) {
@@ -276,25 +330,11 @@ mergeInto(LibraryManager.library, {
     RPCanvas.backdrop.ops = RPCanvas.recording;
     RPCanvas.recording = null;
     RPCanvas.target = RPCanvas.main;
+    RPCanvas.stale = true;
   },
 
-  // The backdrop covers the whole frame, so the frame's clear is not needed.
   rp_canvas_draw_backdrop__deps: ['$RPCanvas'],
-  rp_canvas_draw_backdrop: function(viewY) {
-    var b = RPCanvas.backdrop;
-    if (!b) return;
-    var g = RPCanvas.main;
-    var canvas = RPCanvas.canvas;
-    RPCanvas.clearPending = false;
-    var top = Math.max(0, Math.min(Math.round(viewY * b.scale), b.canvas.height - 1));
-    var rows = Math.min(b.canvas.height - top, Math.round(RPCanvas.designHeight * b.scale));
-    g.setTransform(1, 0, 0, 1, 0, 0);
-    g.globalAlpha = 1;
-    g.drawImage(b.canvas, 0, top, b.canvas.width, rows, 0, 0, canvas.width,
-                rows * canvas.height / Math.round(RPCanvas.designHeight * b.scale));
-    var s = RPCanvas.scale;
-    g.setTransform(s, 0, 0, s, 0, 0);
-  },
+  rp_canvas_draw_backdrop: function(viewY) { RPCanvas.op('backdrop', [viewY]); },
 
   rp_canvas_measure__deps: ['$RPCanvas'],
   rp_canvas_measure: function(text, textLength, styleId) {

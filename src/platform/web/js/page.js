@@ -41,6 +41,7 @@ mergeInto(LibraryManager.library, {
         RPPage.downs.push(event.timeStamp);
         RPPage.push(0, event);
         event.preventDefault();
+        RPPage.early();
       });
       canvas.addEventListener('pointermove', function(event) {
         if (RPPage.active === event.pointerId ||
@@ -74,6 +75,20 @@ mergeInto(LibraryManager.library, {
       }
       if (RPPage.firstFrameAt === null) RPPage.firstFrameAt = end;
       return going;
+    },
+
+    // A press runs its frame at once rather than at the next animation
+    // callback, so that its sound starts up to a frame sooner; that frame is
+    // taken from the ones owed, so the frames still come 60 a second. Only
+    // when the app is already more than half a frame ahead does the press
+    // wait for the callback.
+    early: function() {
+      if (!RPPage.running || RPPage.lastTime === null) return;
+      var owed = RPPage.owed + (performance.now() - RPPage.lastTime);
+      if (owed < -RPPage.period / 2 || Module['_rp_web_ready']() === 0) return;
+      RPPage.owed = owed - RPPage.period;
+      RPPage.lastTime = performance.now();
+      if (!RPPage.frame()) RPPage.running = false;
     },
 
     tick: function(now) {
