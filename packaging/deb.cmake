@@ -35,3 +35,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 
 include(CPack)
+
+# Where CPack writes the package, for the tests and scripts/package.sh.
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(RP_DEB_FILE ${CMAKE_BINARY_DIR}/rhythmpads_${PROJECT_VERSION}_${deb_arch}.deb)
+file(WRITE ${CMAKE_BINARY_DIR}/package_file.txt "${RP_DEB_FILE}\n")
