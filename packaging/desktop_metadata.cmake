@@ -132,6 +132,7 @@ set(RP_DESKTOP_FILE ${RP_PACKAGING_OUT}/rhythmpads.desktop)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/rhythmpads.desktop.in ${RP_DESKTOP_FILE} @ONLY)
 set(RP_METAINFO_FILE ${RP_PACKAGING_OUT}/${RP_APP_ID}.metainfo.xml)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/metainfo.xml.in ${RP_METAINFO_FILE} @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${RP_PACKAGING_OUT}/copyright @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/rhythmpads.6.in ${RP_PACKAGING_OUT}/rhythmpads.6 @ONLY)
 
 # Debian wants manual pages and change logs compressed to the maximum, without
@@ -164,5 +165,5 @@ add_custom_target(desktop_metadata ALL DEPENDS ${compressed} ${icons})
 install(FILES ${RP_DESKTOP_FILE} DESTINATION share/applications)
 install(FILES ${RP_METAINFO_FILE} DESTINATION share/metainfo)
 install(FILES ${RP_PACKAGING_OUT}/rhythmpads.6.gz DESTINATION share/man/man6)
-install(FILES ${RP_PACKAGING_OUT}/changelog.gz ${CMAKE_CURRENT_LIST_DIR}/copyright
+install(FILES ${RP_PACKAGING_OUT}/changelog.gz ${RP_PACKAGING_OUT}/copyright
         DESTINATION share/doc/rhythmpads)

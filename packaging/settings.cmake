@@ -6,6 +6,7 @@ set(RP_APP_NAME "Rhythm Pads")
 set(RP_APP_SUMMARY "Looped percussion rhythms of nine regional styles")
 # Menu categories of the desktop entry and of the AppStream metadata.
 set(RP_APP_CATEGORIES AudioVideo Audio Music)
+set(RP_APP_DEVELOPER Quembri)
 set(RP_PACKAGE_MAINTAINER "Quembri <support@quembri.com>")
 set(RP_PACKAGE_SECTION sound)
 set(RP_PACKAGE_HOMEPAGE "https://www.quembri.com")
