@@ -15,6 +15,8 @@ install(DIRECTORY ${RP_RECORDINGS_DIR}/
         DESTINATION ${RP_INSTALL_SHARE_DIR}/recordings
         FILES_MATCHING PATTERN "*.flac")
 
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/rhythmpads.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/rhythmpads.svg
         DESTINATION share/icons/hicolor/scalable/apps)
+
+include(${CMAKE_CURRENT_LIST_DIR}/desktop_metadata.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/deb.cmake)
