@@ -15,15 +15,16 @@ if [[ ! -d tests/web/node_modules/puppeteer-core ]]; then
   npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 fi
 
-# The recordings are rendered by the desktop build's synthesizer.
+# The recordings and icons are drawn by the desktop build's tools.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release ${RP_CMAKE_ARGS:-} >/dev/null
-cmake --build build --target recordings -j "$(nproc)"
+cmake --build build --target recordings icon_png -j "$(nproc)"
 
 # Debian's Emscripten needs Debian's JavaScript modules (acorn) on the path.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web/program -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-web/program -j "$(nproc)"
-node web/assemble_site.mjs build-web/program/src/platform/web build/recordings build-web/site
+node web/assemble_site.mjs build-web/program/src/platform/web build/recordings \
+  build/tools/icon_png/icon_png build-web/site
 
 if [[ ${1:-} == build ]]; then
   exit 0

@@ -3,7 +3,9 @@
 // finds them, and packed as WOFF2), icons from the app icon, the recordings,
 // and a service worker that knows the shell's files.
 //
-//   node web/assemble_site.mjs PROGRAM_DIR RECORDINGS_DIR OUT_DIR
+//   node web/assemble_site.mjs PROGRAM_DIR RECORDINGS_DIR ICON_TOOL OUT_DIR
+//
+// ICON_TOOL is the desktop build's icon_png, which draws the packaged icons.
 
 import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
@@ -13,9 +15,9 @@ import {fileURLToPath} from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.dirname(here);
-const [programDir, recordingsDir, outDir] = process.argv.slice(2);
+const [programDir, recordingsDir, iconTool, outDir] = process.argv.slice(2);
 if (!outDir) {
-  console.error('usage: assemble_site.mjs PROGRAM_DIR RECORDINGS_DIR OUT_DIR');
+  console.error('usage: assemble_site.mjs PROGRAM_DIR RECORDINGS_DIR ICON_TOOL OUT_DIR');
   process.exit(2);
 }
 
@@ -71,9 +73,7 @@ fs.writeFileSync(path.join(outDir, 'fonts', 'fonts.json'), JSON.stringify(fontLi
 const icon = path.join(root, 'packaging', 'rhythmpads.svg');
 fs.copyFileSync(icon, path.join(outDir, 'icons', 'icon.svg'));
 for (const size of [180, 192, 512]) {
-  execFileSync('rsvg-convert',
-               ['-w', String(size), '-h', String(size), '-o',
-                path.join(outDir, 'icons', 'icon-' + size + '.png'), icon]);
+  execFileSync(iconTool, [icon, String(size), path.join(outDir, 'icons', 'icon-' + size + '.png')]);
 }
 
 // Recordings, linked where the file system allows it.
