@@ -1,0 +1,185 @@
+// The app's page in a phone-sized, touch-enabled tab: its trace, its audio
+// object, and touches given in view pixels (the app's 720 x 1280 design).
+
+// A phone of the size the app is made for.
+export const PHONE = {width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true};
+
+const VIEW_WIDTH = 720;
+const VIEW_HEIGHT = 1280;
+
+// Runs in the page before its scripts: every AudioBufferSourceNode started
+// is listed, with whether it was stopped or ended, so that a test sees sound
+// the app no longer holds.
+function recordSources() {
+  const started = [];
+  window.rpTestSources = started;
+  const start = AudioBufferSourceNode.prototype.start;
+  const stop = AudioBufferSourceNode.prototype.stop;
+  AudioBufferSourceNode.prototype.start = function(...args) {
+    const entry = {node: this, stopped: false, ended: false};
+    started.push(entry);
+    this.addEventListener('ended', () => { entry.ended = true; });
+    return start.apply(this, args);
+  };
+  AudioBufferSourceNode.prototype.stop = function(...args) {
+    const entry = started.find((e) => e.node === this);
+    if (entry) entry.stopped = true;
+    return stop.apply(this, args);
+  };
+}
+
+// The address of the app with these query options; trace=1 unless given.
+export function appUrl(site, options = {}) {
+  const query = new URLSearchParams({trace: '1', ...options});
+  return site.url + '?' + query.toString();
+}
+
+export class AppPage {
+  constructor(context, page) {
+    this.context = context;
+    this.page = page;
+    this.console = [];  // {type, text} of every console message, in order
+    this.errors = [];   // uncaught page errors
+    page.on('console', (message) => this.console.push({type: message.type(), text: message.text()}));
+    page.on('pageerror', (error) => this.errors.push(String(error)));
+  }
+
+  // A new tab in a browser context of its own, at the app's address.
+  static async open(browser, site, options = {}) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(PHONE);
+    await page.evaluateOnNewDocument(recordSources);
+    const app = new AppPage(context, page);
+    await page.goto(appUrl(site, options));
+    return app;
+  }
+
+  async close() {
+    await this.context.close();
+  }
+
+  // The console lines that start with `prefix`.
+  lines(prefix) {
+    return this.console.map((m) => m.text).filter((text) => text.startsWith(prefix));
+  }
+
+  async traceLength() {
+    return this.page.evaluate(() => (window.rhythmpadsTrace || []).length);
+  }
+
+  // Waits until frame n has run; resolves to its trace line, parsed.
+  async waitForFrame(n, timeout = 15000) {
+    await this.page.waitForFunction((last) => (window.rhythmpadsTrace || []).length > last,
+                                    {timeout, polling: 10}, n);
+    return this.frame(n);
+  }
+
+  // Waits for `count` more frames; resolves to the last one.
+  async waitFrames(count = 1) {
+    return this.waitForFrame((await this.traceLength()) - 1 + count);
+  }
+
+  async frame(n) {
+    return JSON.parse(await this.page.evaluate((i) => window.rhythmpadsTrace[i], n));
+  }
+
+  async lastFrame() {
+    return this.frame((await this.traceLength()) - 1);
+  }
+
+  // Trace lines from frame `from` on, parsed.
+  async frames(from = 0) {
+    const lines = await this.page.evaluate((i) => (window.rhythmpadsTrace || []).slice(i), from);
+    return lines.map((line) => JSON.parse(line));
+  }
+
+  // CSS pixels of a view point, and the view point the page computes back
+  // from them (the touch lands on whole CSS pixels).
+  async toCss(x, y) {
+    const box = await this.page.$eval('#rp-canvas', (c) => {
+      const r = c.getBoundingClientRect();
+      return {left: r.left, top: r.top, width: r.width, height: r.height};
+    });
+    const cssX = Math.round(box.left + x * box.width / VIEW_WIDTH);
+    const cssY = Math.round(box.top + y * box.height / VIEW_HEIGHT);
+    return {
+      cssX,
+      cssY,
+      x: (cssX - box.left) * VIEW_WIDTH / box.width,
+      y: (cssY - box.top) * VIEW_HEIGHT / box.height,
+    };
+  }
+
+  // One touch event each, then a frame, so that each lands in a frame of its
+  // own. Each resolves to the view point the page sees.
+  async touchDown(x, y) {
+    const at = await this.toCss(x, y);
+    await this.page.touchscreen.touchStart(at.cssX, at.cssY);
+    await this.waitFrames(1);
+    return at;
+  }
+
+  async touchMove(x, y) {
+    const at = await this.toCss(x, y);
+    await this.page.touchscreen.touchMove(at.cssX, at.cssY);
+    await this.waitFrames(1);
+    return at;
+  }
+
+  async touchUp() {
+    await this.page.touchscreen.touchEnd();
+    await this.waitFrames(1);
+  }
+
+  async tap(x, y) {
+    const at = await this.touchDown(x, y);
+    await this.touchUp();
+    return at;
+  }
+
+  // View-pixel centre of the hit box of the first instance of `type` in the
+  // latest frame.
+  async centreOf(type) {
+    const frame = await this.lastFrame();
+    const instance = frame.instances.find((i) => i.type === type);
+    if (!instance) throw new Error('no ' + type + ' on ' + frame.screen);
+    const [left, top, right, bottom] = instance.bbox;
+    return {x: (left + right) / 2, y: (top + bottom) / 2 - frame.view_y};
+  }
+
+  async tapOn(type) {
+    const {x, y} = await this.centreOf(type);
+    return this.tap(x, y);
+  }
+
+  // What the page's audio object holds, and every source it ever started.
+  async audio() {
+    return this.page.evaluate(() => {
+      const audio = window.rhythmpads.audio;
+      const context = audio.context;
+      const voices = audio.voices.map((v) => v && {
+        sound: v.sound,
+        name: audio.names[v.sound],
+        loop: v.loop,
+        rate: v.rate,
+        gain: v.gain,
+        source: v.source && {
+          loop: v.source.loop,
+          playbackRate: v.source.playbackRate.value,
+          duration: v.source.buffer.duration,
+          sampleRate: v.source.buffer.sampleRate,
+        },
+        nodeGain: v.node ? v.node.gain.value : null,
+      });
+      return {
+        state: context ? context.state : null,
+        currentTime: context ? context.currentTime : null,
+        voices,
+        playing: voices.filter((v) => v && v.source),
+        sources: (window.rpTestSources || []).map((s) => ({stopped: s.stopped, ended: s.ended})),
+        entryStates: audio.entries.map((e) => (e ? e.state : 'none')),
+      };
+    });
+  }
+}

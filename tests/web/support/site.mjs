@@ -1,0 +1,61 @@
+// The built site on a loopback server of its own, with optional routes in
+// front of its files.
+import net from 'node:net';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import {serveSite} from '../../../web/serve.mjs';
+
+const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
+
+// The site folder: RP_WEB_SITE, else the build's output.
+export const siteRoot = path.resolve(repoRoot, process.env.RP_WEB_SITE || 'build-web/site');
+
+export const FLAG_PATH = '/quembri/serveronoff/test.txt';
+export const POLICY_PATH = '/PrivacyPolicyPlimbarto.txt';
+
+// Starts a server on a free port. `routes` maps a request path to a handler
+// (request, response); a handler that returns false leaves the request to the
+// files. Resolves to {url, origin, port, requests, stop}; `requests` lists
+// the path of every request, in order.
+export async function startSite({routes = {}} = {}) {
+  const requests = [];
+  const route = (request, response) => {
+    const pathname = new URL(request.url, 'http://127.0.0.1').pathname;
+    requests.push(pathname);
+    const handler = routes[pathname];
+    return handler ? handler(request, response) !== false : false;
+  };
+  const {server, port, url} = await serveSite(siteRoot, {port: 0, route});
+  const origin = url.replace(/\/$/, '');
+  const stop = () => new Promise((resolve) => {
+    server.close(() => resolve());
+    server.closeAllConnections();
+  });
+  return {url, origin, port, requests, stop};
+}
+
+// A route answering with this status and body.
+export function reply(status, body, type = 'text/plain') {
+  return (request, response) => {
+    response.writeHead(status, {'Content-Type': type, 'Cache-Control': 'no-store'});
+    response.end(body);
+  };
+}
+
+// A route that takes the request and never answers (until the server stops).
+export function neverAnswer() {
+  return () => true;
+}
+
+// A loopback port on which nothing listens.
+export function closedPort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const {port} = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
