@@ -1,5 +1,6 @@
 // The built site on a loopback server of its own, with optional routes in
 // front of its files.
+import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -58,4 +59,15 @@ export function closedPort() {
       probe.close(() => resolve(port));
     });
   });
+}
+
+// Length in seconds of one of the site's recordings, from its FLAC stream
+// header (sample rate and total samples).
+export function recordingSeconds(name) {
+  const bytes = fs.readFileSync(path.join(siteRoot, 'recordings', name + '.flac'));
+  if (bytes.toString('latin1', 0, 4) !== 'fLaC') throw new Error(name + ' is not FLAC');
+  const info = bytes.subarray(8, 8 + 34);  // STREAMINFO follows its block header
+  const rate = (info[10] << 12) | (info[11] << 4) | (info[12] >> 4);
+  const samples = (info[13] & 0x0f) * 2 ** 32 + info.readUInt32BE(14);
+  return samples / rate;
 }
