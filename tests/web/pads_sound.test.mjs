@@ -61,7 +61,7 @@ describe('pads', () => {
          const later = await app.audio();
          assert.ok(later.currentTime - a.currentTime > 0.2,
                    `the context's clock runs: ${a.currentTime} then ${later.currentTime}`);
-         assert.deepEqual(later.sources, [{stopped: false, ended: false}]);
+         assert.deepEqual(later.sources.map((s) => [s.loop, s.stopped, s.ended]), [[true, false, false]]);
 
          // Another pad: the first source is stopped, the new one loops alone.
          const second = padRow('sngs_2');
@@ -73,7 +73,8 @@ describe('pads', () => {
          assert.deepEqual(after.playing.map((v) => [v.name, v.source.loop]),
                           [[second.recording, true]]);
          assert.equal(after.sources[0].stopped, true, 'the first loop was stopped');
-         assert.deepEqual(after.sources.slice(1), [{stopped: false, ended: false}]);
+         assert.deepEqual(after.sources.slice(1).map((s) => [s.loop, s.stopped, s.ended]),
+                          [[true, false, false]]);
        });
 });
 

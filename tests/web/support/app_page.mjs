@@ -16,7 +16,8 @@ function recordSources() {
   const start = AudioBufferSourceNode.prototype.start;
   const stop = AudioBufferSourceNode.prototype.stop;
   AudioBufferSourceNode.prototype.start = function(...args) {
-    const entry = {node: this, stopped: false, ended: false};
+    const entry = {node: this, loop: this.loop, duration: this.buffer ? this.buffer.duration : 0,
+                   stopped: false, ended: false};
     started.push(entry);
     this.addEventListener('ended', () => { entry.ended = true; });
     return start.apply(this, args);
@@ -177,7 +178,9 @@ export class AppPage {
         currentTime: context ? context.currentTime : null,
         voices,
         playing: voices.filter((v) => v && v.source),
-        sources: (window.rpTestSources || []).map((s) => ({stopped: s.stopped, ended: s.ended})),
+        sources: (window.rpTestSources || []).map((s) => ({
+          loop: s.loop, duration: s.duration, stopped: s.stopped, ended: s.ended,
+        })),
         entryStates: audio.entries.map((e) => (e ? e.state : 'none')),
       };
     });
