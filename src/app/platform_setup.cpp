@@ -5,11 +5,10 @@
 #include <thread>
 
 #include "app/data_paths.h"
+#include "app/overlay_setup.h"
 #include "platform/curl/curl_http_client.h"
-#include "platform/dialog/in_app_dialog.h"
 #include "platform/dialog/text_measure.h"
 #include "platform/ini/ini_settings_store.h"
-#include "platform/local_ads/local_ad_service.h"
 #include "platform/openal/null_mixer.h"
 #include "platform/openal/openal_mixer.h"
 #include "platform/sdl/sdl_device.h"
@@ -169,22 +168,15 @@ std::unique_ptr<PlatformBundle> make_platform(PlatformInputs in, std::string* er
   // Settings file, dialog and adverts.
   bundle->settings = std::make_shared<IniSettingsStore>(in.storage_dir);
   SdlRenderer* measure_with = renderer_for_text.get();
-  auto dialog = std::make_shared<InAppDialog>(
-      in.sprites, [measure_with](std::string_view text, const TextStyle& style) {
+  add_overlays(
+      *bundle, in.sprites,
+      [measure_with](std::string_view text, const TextStyle& style) {
         int w = 0;
         int h = 0;
         return measure_with->measure_text(text, style, &w, &h) ? static_cast<double>(w)
                                                                : estimate_text_width(text, style);
-      });
-  bundle->dialog = dialog;
-  bundle->close_dialog = [dialog] { dialog->close(); };
-  bundle->dialog_take_closed = [dialog] { return dialog->take_closed(); };
-
-  auto ads = std::make_shared<LocalAdService>(in.sprites, *bundle->device, in.links,
-                                              in.settings.store_address, in.ad_behaviour);
-  bundle->ads = ads;
-  bundle->close_ad = [ads] { ads->close_interstitial(); };
-  bundle->overlays = {dialog.get(), ads.get()};
+      },
+      in.links, in.settings.store_address, in.ad_behaviour);
 
   auto scripted_frame = in.scripted_http_frame;
   bundle->keepalive = keep;

@@ -8,11 +8,10 @@
 #include <string>
 
 #include "app/app_core.h"
+#include "app/overlay_setup.h"
 #include "app/platform_bundle.h"
 #include "app/trace_writer.h"
 #include "data/data_error.h"
-#include "platform/dialog/in_app_dialog.h"
-#include "platform/local_ads/local_ad_service.h"
 #include "platform/system_clock.h"
 #include "platform/web/browser_device.h"
 #include "platform/web/canvas_renderer.h"
@@ -69,19 +68,12 @@ std::unique_ptr<PlatformBundle> make_web_platform(const AppData& data, const Run
   bundle->http = std::make_shared<FetchHttpClient>(fetch);
   bundle->settings = std::make_shared<LocalStorageSettings>();
 
-  auto dialog = std::make_shared<InAppDialog>(
-      data.sprites, [renderer](std::string_view text, const TextStyle& style) {
+  add_overlays(
+      *bundle, data.sprites,
+      [renderer](std::string_view text, const TextStyle& style) {
         return renderer->measure_text(text, style);
-      });
-  bundle->dialog = dialog;
-  bundle->close_dialog = [dialog] { dialog->close(); };
-  bundle->dialog_take_closed = [dialog] { return dialog->take_closed(); };
-
-  auto ads = std::make_shared<LocalAdService>(data.sprites, *bundle->device, data.links,
-                                              data.settings.store_address, choices.ad_behaviour);
-  bundle->ads = ads;
-  bundle->close_ad = [ads] { ads->close_interstitial(); };
-  bundle->overlays = {dialog.get(), ads.get()};
+      },
+      data.links, data.settings.store_address, choices.ad_behaviour);
   bundle->poll_input = [](long) {
     OutsideEvents out;
     out.pointer = take_page_pointer();
