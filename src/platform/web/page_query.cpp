@@ -1,5 +1,6 @@
 #include "platform/web/page_query.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/web/page_bindings.h"
