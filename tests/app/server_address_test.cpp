@@ -35,19 +35,19 @@ TEST_P(ServerAddress, IsAcceptedOnlyWhenSafe) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ServerAddress,
-    testing::Values(
-        AddressCase{"HttpsOnDesktop", "", "https://example.org/", "https://example.org"},
-        AddressCase{"HttpOnDesktop", "", "http://127.0.0.1:8080", std::nullopt},
-        AddressCase{"PageOrigin", "http://127.0.0.1:8080", "http://127.0.0.1:8080",
-                    "http://127.0.0.1:8080"},
-        AddressCase{"HttpsBesidePageOrigin", "http://127.0.0.1:8080", "https://example.org",
-                    "https://example.org"},
-        AddressCase{"OtherHttpBesidePageOrigin", "http://127.0.0.1:8080", "http://127.0.0.1:8081",
-                    std::nullopt},
-        AddressCase{"PageOriginWithAPath", "http://127.0.0.1:8080", "http://127.0.0.1:8080/x",
-                    std::nullopt},
-        AddressCase{"PageOriginLookalike", "http://127.0.0.1:8080",
-                    "http://127.0.0.1:8080.evil.example", std::nullopt}),
+    testing::Values(AddressCase{"HttpsOnDesktop", "", "https://example.org/",
+                                "https://example.org"},
+                    AddressCase{"HttpOnDesktop", "", "http://127.0.0.1:8080", std::nullopt},
+                    AddressCase{"PageOrigin", "http://127.0.0.1:8080", "http://127.0.0.1:8080",
+                                "http://127.0.0.1:8080"},
+                    AddressCase{"HttpsBesidePageOrigin", "http://127.0.0.1:8080",
+                                "https://example.org", "https://example.org"},
+                    AddressCase{"OtherHttpBesidePageOrigin", "http://127.0.0.1:8080",
+                                "http://127.0.0.1:8081", std::nullopt},
+                    AddressCase{"PageOriginWithAPath", "http://127.0.0.1:8080",
+                                "http://127.0.0.1:8080/x", std::nullopt},
+                    AddressCase{"PageOriginLookalike", "http://127.0.0.1:8080",
+                                "http://127.0.0.1:8080.evil.example", std::nullopt}),
     [](const testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
