@@ -30,15 +30,14 @@ int FetchHttpClient::get(const std::string& url) {
 std::vector<HttpReply> FetchHttpClient::poll() {
   std::vector<HttpReply> replies = std::move(refused_);
   refused_.clear();
-  std::string body(static_cast<std::size_t>(options_.max_body), '\0');
   for (;;) {
     int status = kHttpFailed;
     int length = 0;
-    const int id = rp_http_take(&status, body.data(), static_cast<int>(body.size()), &length);
+    const int id = rp_http_take(&status, body_.data(), static_cast<int>(body_.size()), &length);
     if (id == 0) break;
     HttpReply reply{id, status, {}};
     if (status == kHttpComplete && length >= 0 && length <= options_.max_body) {
-      reply.body.assign(body.data(), static_cast<std::size_t>(length));
+      reply.body.assign(body_.data(), static_cast<std::size_t>(length));
     } else {
       reply.status = kHttpFailed;
     }

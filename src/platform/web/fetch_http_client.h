@@ -19,7 +19,8 @@ struct FetchOptions {
 // address fails at once.
 class FetchHttpClient final : public HttpClient {
  public:
-  explicit FetchHttpClient(FetchOptions options) : options_(std::move(options)) {}
+  explicit FetchHttpClient(FetchOptions options)
+      : options_(std::move(options)), body_(static_cast<std::size_t>(options_.max_body)) {}
   int get(const std::string& url) override;
   std::vector<HttpReply> poll() override;
 
@@ -29,6 +30,7 @@ class FetchHttpClient final : public HttpClient {
   FetchOptions options_;
   int last_id_ = 0;
   std::vector<HttpReply> refused_;  // failed at once, reported by the next poll
+  std::vector<char> body_;          // where the page copies a reply's body
 };
 
 }  // namespace rp
