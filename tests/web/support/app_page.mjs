@@ -45,12 +45,13 @@ export class AppPage {
     page.on('pageerror', (error) => this.errors.push(String(error)));
   }
 
-  // A new tab in a browser context of its own, at the app's address.
-  static async open(browser, site, options = {}) {
+  // A new tab in a browser context of its own, at the app's address. The
+  // functions `init` run in the page before its own scripts.
+  static async open(browser, site, options = {}, init = []) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport(PHONE);
-    await page.evaluateOnNewDocument(recordSources);
+    for (const script of [recordSources, ...init]) await page.evaluateOnNewDocument(script);
     const app = new AppPage(context, page);
     await page.goto(appUrl(site, options));
     return app;

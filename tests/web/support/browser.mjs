@@ -25,7 +25,8 @@ export async function launchBrowser() {
     '--user-data-dir=' + profile,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args});
+  const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args,
+                                         protocolTimeout: 30000});
   // Chromium may still be writing its profile as it quits.
   browser.on('disconnected', () => {
     setTimeout(() => fs.rm(profile, {recursive: true, force: true, maxRetries: 5}, () => {}), 200);

@@ -15,14 +15,16 @@ export function sharedBrowser() {
 }
 
 // Starts a site with `routes` and opens the app on it with the query
-// `options` (or options(site)). Both go when test `t` ends.
-export async function openApp(t, browser, {routes = {}, options = {}} = {}) {
+// `options` (or options(site)), `init` run before the page's scripts. Both
+// go when test `t` ends.
+export async function openApp(t, browser, {routes = {}, options = {}, init = []} = {}) {
   const site = await startSite({routes});
   let app = null;
   t.after(async () => {
     if (app) await app.close().catch(() => {});
     await site.stop();
   });
-  app = await AppPage.open(browser, site, typeof options === 'function' ? options(site) : options);
+  app = await AppPage.open(browser, site, typeof options === 'function' ? options(site) : options,
+                           init);
   return {site, app};
 }
