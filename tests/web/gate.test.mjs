@@ -32,7 +32,7 @@ function assertMessageAt180(frames) {
 // close and the end, the canvas gives way to the ended page.
 async function closeMessageAndExpectEnd(app) {
   await app.touchDown(CLOSE.x, CLOSE.y);
-  await app.page.touchscreen.touchEnd();
+  await app.lift();
   await app.page.waitForFunction(() => window.rhythmpadsEnded === true, {timeout: 5000});
   const frames = await app.frames();
   const last = frames[frames.length - 1];

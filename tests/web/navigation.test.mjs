@@ -51,7 +51,9 @@ describe('exit', () => {
     const {app} = await openApp(t, browser(), {options: {'start-screen': 'first_page'}});
     await app.waitForFrame(5);
     const before = await app.traceLength();
-    await app.tapOn('exittttt');
+    const exit = await app.centreOf('exittttt');
+    await app.touchDown(exit.x, exit.y);
+    await app.lift();
     await app.page.waitForFunction(() => window.rhythmpadsEnded === true, {timeout: 5000});
     const frames = await app.frames(before);
     const last = frames[frames.length - 1];

@@ -130,8 +130,14 @@ export class AppPage {
   }
 
   async touchUp() {
-    await this.page.touchscreen.touchEnd();
+    await this.lift();
     await this.waitFrames(1);
+  }
+
+  // The finger lifts, with no wait for a frame: for a lift that may end the
+  // app.
+  async lift() {
+    await this.page.touchscreen.touchEnd();
   }
 
   async tap(x, y) {
