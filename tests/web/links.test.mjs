@@ -23,8 +23,12 @@ function touchActivatesOnLift() {
     configurable: true,
     get: () => ({isActive: active, hasBeenActive: active}),
   });
-  window.addEventListener('pointerdown', () => { active = false; }, true);
-  window.addEventListener('pointerup', () => { active = true; }, true);
+  window.addEventListener('pointerdown', () => {
+    active = false;
+  }, true);
+  window.addEventListener('pointerup', () => {
+    active = true;
+  }, true);
 }
 
 function tabAt(url) {
@@ -55,14 +59,30 @@ describe('links', () => {
   const storePage = (id) => () => STORE + '/store/apps/details?id=' + id;
   const policy = (site) => site.origin + POLICY_PATH;
   const cases = [
-    {name: 'a store link opens its store page when the finger lifts', type: 'go_velmora',
-     url: storePage('com.quembri.velmora'), before: false},
-    {name: 'the store link that acts at the press opens its store page', type: 'quennel_o',
-     url: storePage('com.companyname.galvidi')},
-    {name: 'the privacy policy opens at the page\'s origin, with no opener', type: 'privecy_policy_o',
-     url: policy, loads: true},
-    {name: 'on a phone the privacy policy asked for at the press opens as the finger lifts',
-     type: 'privecy_policy_o', url: policy, init: [touchActivatesOnLift], before: false},
+    {
+      name: 'a store link opens its store page when the finger lifts',
+      type: 'go_velmora',
+      url: storePage('com.quembri.velmora'),
+      before: false
+    },
+    {
+      name: 'the store link that acts at the press opens its store page',
+      type: 'quennel_o',
+      url: storePage('com.companyname.galvidi')
+    },
+    {
+      name: 'the privacy policy opens at the page\'s origin, with no opener',
+      type: 'privecy_policy_o',
+      url: policy,
+      loads: true
+    },
+    {
+      name: 'on a phone the privacy policy asked for at the press opens as the finger lifts',
+      type: 'privecy_policy_o',
+      url: policy,
+      init: [touchActivatesOnLift],
+      before: false
+    },
   ];
   for (const c of cases) {
     test(c.name, async (t) => {
@@ -83,10 +103,11 @@ describe('links', () => {
       if (c.loads) {
         const page = await target.page();
         await page.waitForFunction(() => document.readyState === 'complete', {timeout: 5000});
-        const seen = await page.evaluate(() => ({opener: window.opener, text: document.body.innerText}));
+        const seen =
+            await page.evaluate(() => ({opener: window.opener, text: document.body.innerText}));
         assert.equal(seen.opener, null);
-        assert.equal(seen.text.trim(),
-                     fs.readFileSync(path.join(siteRoot, POLICY_PATH), 'utf8').trim());
+        assert.equal(
+            seen.text.trim(), fs.readFileSync(path.join(siteRoot, POLICY_PATH), 'utf8').trim());
       }
     });
   }

@@ -12,38 +12,40 @@ const browser = sharedBrowser();
 const CLICK = 'klick_crash';
 
 describe('first_page and start', () => {
-  test('the launch leads to first_page, and a tap on start plays the click and opens ' +
-           'room_1_sharqy_1',
-       async (t) => {
-         const {app} = await openApp(t, browser(), {options: {today: '2026-03-01'}});
-         const arrived = await app.waitForFrame(185);
-         assert.equal(arrived.screen, 'first_page');
-         const types = new Set(arrived.instances.map((i) => i.type));
-         for (const type of ['go_app', 'sharq_1_bl', 'ymani_b_o', 'exittttt', 'go_velmora']) {
-           assert.ok(types.has(type), type + ' on first_page');
-         }
+  test(
+      'the launch leads to first_page, and a tap on start plays the click and opens ' +
+          'room_1_sharqy_1',
+      async (t) => {
+        const {app} = await openApp(t, browser(), {options: {today: '2026-03-01'}});
+        const arrived = await app.waitForFrame(185);
+        assert.equal(arrived.screen, 'first_page');
+        const types = new Set(arrived.instances.map((i) => i.type));
+        for (const type of ['go_app', 'sharq_1_bl', 'ymani_b_o', 'exittttt', 'go_velmora']) {
+          assert.ok(types.has(type), type + ' on first_page');
+        }
 
-         const before = await app.traceLength();
-         await app.tapOn('go_app');
-         const next = await app.waitFrames(1);
-         const frames = await app.frames(before);
-         const left = frames.find((f) => f.calls.some((c) => c.op === 'goto'));
-         assert.ok(left, 'a goto after the tap');
-         assert.deepEqual(opsAmong(left, ['play', 'goto']), ['play', 'goto']);
-         const play = left.calls.find((c) => c.op === 'play');
-         assert.deepEqual([play.sound, play.loop], [soundIndex(CLICK), false]);
-         assert.equal(left.calls.find((c) => c.op === 'goto').screen, 'room_1_sharqy_1');
-         assert.equal(next.screen, 'room_1_sharqy_1');
+        const before = await app.traceLength();
+        await app.tapOn('go_app');
+        const next = await app.waitFrames(1);
+        const frames = await app.frames(before);
+        const left = frames.find((f) => f.calls.some((c) => c.op === 'goto'));
+        assert.ok(left, 'a goto after the tap');
+        assert.deepEqual(opsAmong(left, ['play', 'goto']), ['play', 'goto']);
+        const play = left.calls.find((c) => c.op === 'play');
+        assert.deepEqual([play.sound, play.loop], [soundIndex(CLICK), false]);
+        assert.equal(left.calls.find((c) => c.op === 'goto').screen, 'room_1_sharqy_1');
+        assert.equal(next.screen, 'room_1_sharqy_1');
 
-         // The tap was the page's first gesture: it made the audio context,
-         // and the click sounded once, not looped.
-         await app.page.waitForFunction(() => (window.rpTestSources || []).length > 0,
-                                        {timeout: 5000});
-         const a = await app.audio();
-         assert.equal(a.state, 'running');
-         assert.deepEqual(a.sources.map((s) => [s.loop, Math.round(s.duration * 1000)]),
-                          [[false, Math.round(recordingSeconds(CLICK) * 1000)]]);
-       });
+        // The tap was the page's first gesture: it made the audio context,
+        // and the click sounded once, not looped.
+        await app.page.waitForFunction(
+            () => (window.rpTestSources || []).length > 0, {timeout: 5000});
+        const a = await app.audio();
+        assert.equal(a.state, 'running');
+        assert.deepEqual(
+            a.sources.map((s) => [s.loop, Math.round(s.duration * 1000)]),
+            [[false, Math.round(recordingSeconds(CLICK) * 1000)]]);
+      });
 });
 
 describe('exit', () => {
@@ -63,11 +65,12 @@ describe('exit', () => {
     const a = await app.audio();
     assert.deepEqual(a.playing, []);
     assert.ok(a.sources.every((s) => s.stopped || s.ended), 'no source left running');
-    const page = await app.page.evaluate(() => ({
-      canvas: getComputedStyle(document.getElementById('rp-canvas')).display,
-      message: getComputedStyle(document.getElementById('rp-message')).display,
-      text: document.getElementById('rp-message').textContent,
-    }));
+    const page = await app.page.evaluate(
+        () => ({
+          canvas: getComputedStyle(document.getElementById('rp-canvas')).display,
+          message: getComputedStyle(document.getElementById('rp-message')).display,
+          text: document.getElementById('rp-message').textContent,
+        }));
     assert.deepEqual([page.canvas, page.message], ['none', 'block']);
     assert.match(page.text, /ended/);
     await new Promise((resolve) => setTimeout(resolve, 200));
@@ -80,9 +83,13 @@ describe('touch-drag scrolling', () => {
   // drags: the grabbed content point stays under the finger within the
   // bounds, a lift moves nothing, sideways moves scroll nothing.
   const drags = [
-    {name: 'down the screen, past its end and back up past the top',
-     points: [[710, 1150], [710, 850], [710, 400], [710, 100], [710, 40], [710, 140], [710, 640],
-              [710, 1160], [710, 1100], [710, 850], [710, 600]]},
+    {
+      name: 'down the screen, past its end and back up past the top',
+      points: [
+        [710, 1150], [710, 850], [710, 400], [710, 100], [710, 40], [710, 140], [710, 640],
+        [710, 1160], [710, 1100], [710, 850], [710, 600]
+      ]
+    },
     {name: 'a second drag from the scrolled view', points: [[710, 600], [710, 500], [710, 800]]},
     {name: 'sideways only', points: [[20, 700], [400, 700], [705, 700]]},
   ];
@@ -106,8 +113,9 @@ describe('touch-drag scrolling', () => {
       }
       await app.touchUp();
       await app.waitFrames(2);
-      assert.ok(Math.abs((await app.lastFrame()).view_y - viewY) < 1e-6,
-                `${drag.name}: the lift leaves the view`);
+      assert.ok(
+          Math.abs((await app.lastFrame()).view_y - viewY) < 1e-6,
+          `${drag.name}: the lift leaves the view`);
     }
     const frames = await app.frames();
     const offsets = new Set(frames.map((f) => f.view_y));

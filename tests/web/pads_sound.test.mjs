@@ -34,48 +34,53 @@ async function waitForSource(app, sound) {
 }
 
 describe('pads', () => {
-  test('a press plays the pad\'s recording as a looping source that runs, one loop at a time',
-       async (t) => {
-         const {app} = await openRoom(t);
-         await app.waitForFrame(5);
-         const first = padRow('sngs_1');
-         const press = await pressPad(app, 'sngs_1');
-         assert.deepEqual(opsAmong(press, ['stop_all', 'play']), ['stop_all', 'play']);
-         const play = press.calls.find((c) => c.op === 'play');
-         assert.deepEqual([play.sound, play.loop, play.priority], [first.sound, true, 1]);
-         const next = await app.waitForFrame(press.frame + 1);
-         const pad = next.instances.find((i) => i.type === 'sngs_1');
-         const markers = next.instances.filter((i) => i.type === 'cercle_red1');
-         assert.deepEqual(markers.map((m) => [m.x, m.y]), [[pad.x, pad.y]]);
+  test(
+      'a press plays the pad\'s recording as a looping source that runs, one loop at a time',
+      async (t) => {
+        const {app} = await openRoom(t);
+        await app.waitForFrame(5);
+        const first = padRow('sngs_1');
+        const press = await pressPad(app, 'sngs_1');
+        assert.deepEqual(opsAmong(press, ['stop_all', 'play']), ['stop_all', 'play']);
+        const play = press.calls.find((c) => c.op === 'play');
+        assert.deepEqual([play.sound, play.loop, play.priority], [first.sound, true, 1]);
+        const next = await app.waitForFrame(press.frame + 1);
+        const pad = next.instances.find((i) => i.type === 'sngs_1');
+        const markers = next.instances.filter((i) => i.type === 'cercle_red1');
+        assert.deepEqual(markers.map((m) => [m.x, m.y]), [[pad.x, pad.y]]);
 
-         await waitForSource(app, first.sound);
-         const a = await app.audio();
-         assert.equal(a.state, 'running');
-         assert.equal(a.playing.length, 1);
-         const voice = a.playing[0];
-         assert.equal(voice.name, first.recording);
-         assert.equal(voice.source.loop, true);
-         assert.ok(Math.abs(voice.source.duration - recordingSeconds(first.recording)) < 0.001,
-                   'the buffer is the whole recording: ' + voice.source.duration);
-         await new Promise((resolve) => setTimeout(resolve, 400));
-         const later = await app.audio();
-         assert.ok(later.currentTime - a.currentTime > 0.2,
-                   `the context's clock runs: ${a.currentTime} then ${later.currentTime}`);
-         assert.deepEqual(later.sources.map((s) => [s.loop, s.stopped, s.ended]), [[true, false, false]]);
+        await waitForSource(app, first.sound);
+        const a = await app.audio();
+        assert.equal(a.state, 'running');
+        assert.equal(a.playing.length, 1);
+        const voice = a.playing[0];
+        assert.equal(voice.name, first.recording);
+        assert.equal(voice.source.loop, true);
+        assert.ok(
+            Math.abs(voice.source.duration - recordingSeconds(first.recording)) < 0.001,
+            'the buffer is the whole recording: ' + voice.source.duration);
+        await new Promise((resolve) => setTimeout(resolve, 400));
+        const later = await app.audio();
+        assert.ok(
+            later.currentTime - a.currentTime > 0.2,
+            `the context's clock runs: ${a.currentTime} then ${later.currentTime}`);
+        assert.deepEqual(
+            later.sources.map((s) => [s.loop, s.stopped, s.ended]), [[true, false, false]]);
 
-         // Another pad: the first source is stopped, the new one loops alone.
-         const second = padRow('sngs_2');
-         const press2 = await pressPad(app, 'sngs_2');
-         assert.deepEqual(opsAmong(press2, ['stop_all', 'play']), ['stop_all', 'play']);
-         assert.equal(press2.calls.find((c) => c.op === 'play').sound, second.sound);
-         await waitForSource(app, second.sound);
-         const after = await app.audio();
-         assert.deepEqual(after.playing.map((v) => [v.name, v.source.loop]),
-                          [[second.recording, true]]);
-         assert.equal(after.sources[0].stopped, true, 'the first loop was stopped');
-         assert.deepEqual(after.sources.slice(1).map((s) => [s.loop, s.stopped, s.ended]),
-                          [[true, false, false]]);
-       });
+        // Another pad: the first source is stopped, the new one loops alone.
+        const second = padRow('sngs_2');
+        const press2 = await pressPad(app, 'sngs_2');
+        assert.deepEqual(opsAmong(press2, ['stop_all', 'play']), ['stop_all', 'play']);
+        assert.equal(press2.calls.find((c) => c.op === 'play').sound, second.sound);
+        await waitForSource(app, second.sound);
+        const after = await app.audio();
+        assert.deepEqual(
+            after.playing.map((v) => [v.name, v.source.loop]), [[second.recording, true]]);
+        assert.equal(after.sources[0].stopped, true, 'the first loop was stopped');
+        assert.deepEqual(
+            after.sources.slice(1).map((s) => [s.loop, s.stopped, s.ended]),
+            [[true, false, false]]);
+      });
 });
 
 describe('sliders', () => {
@@ -89,46 +94,56 @@ describe('sliders', () => {
     return app.waitFrames(3);
   }
 
-  test('the tempo knob sets the source\'s playbackRate to pers and the volume knob its gain to ' +
-           'music',
-       async (t) => {
-         const {app} = await openRoom(t);
-         await app.waitForFrame(5);
-         const row = padRow('sngs_1');
-         await pressPad(app, 'sngs_1');
-         await waitForSource(app, row.sound);
-         const start = await app.lastFrame();
-         let a = await app.audio();
-         assert.equal(a.playing[0].source.playbackRate, Math.fround(start.state.pers));
-         assert.equal(a.playing[0].nodeGain, Math.fround(start.state.music));
+  test(
+      'the tempo knob sets the source\'s playbackRate to pers and the volume knob its gain to ' +
+          'music',
+      async (t) => {
+        const {app} = await openRoom(t);
+        await app.waitForFrame(5);
+        const row = padRow('sngs_1');
+        await pressPad(app, 'sngs_1');
+        await waitForSource(app, row.sound);
+        const start = await app.lastFrame();
+        let a = await app.audio();
+        assert.equal(a.playing[0].source.playbackRate, Math.fround(start.state.pers));
+        assert.equal(a.playing[0].nodeGain, Math.fround(start.state.music));
 
-         const cases = [
-           {knob: 'slider_pitch', to: 500, field: 'pers', op: 'pitch', of: (v) => v.source.playbackRate},
-           {knob: 'slider_pitch', to: 200, field: 'pers', op: 'pitch', of: (v) => v.source.playbackRate},
-           {knob: 'slider_vol_final_o', to: 250, field: 'music', op: 'gain', of: (v) => v.nodeGain},
-           {knob: 'slider_vol_final_o', to: 530, field: 'music', op: 'gain', of: (v) => v.nodeGain},
-         ];
-         for (const c of cases) {
-           const before = (await app.lastFrame()).state[c.field];
-           const settled = await dragKnob(app, c.knob, c.to);
-           const value = settled.state[c.field];
-           assert.notEqual(value, before, `${c.knob} to ${c.to} moves ${c.field}`);
-           const applied = settled.calls.filter((call) => call.op === c.op);
-           assert.deepEqual(applied.map((call) => [call.sound, call.value]), [[row.sound, value]]);
-           a = await app.audio();
-           assert.equal(a.playing.length, 1);
-           assert.equal(c.of(a.playing[0]), Math.fround(value), `${c.knob} to ${c.to}`);
-         }
-       });
+        // What each knob sets, and where the page's audio shows it.
+        const tempo = {field: 'pers', op: 'pitch', of: (v) => v.source.playbackRate};
+        const volume = {field: 'music', op: 'gain', of: (v) => v.nodeGain};
+        const cases = [
+          {knob: 'slider_pitch', to: 500, ...tempo},
+          {knob: 'slider_pitch', to: 200, ...tempo},
+          {knob: 'slider_vol_final_o', to: 250, ...volume},
+          {knob: 'slider_vol_final_o', to: 530, ...volume},
+        ];
+        for (const c of cases) {
+          const before = (await app.lastFrame()).state[c.field];
+          const settled = await dragKnob(app, c.knob, c.to);
+          const value = settled.state[c.field];
+          assert.notEqual(value, before, `${c.knob} to ${c.to} moves ${c.field}`);
+          const applied = settled.calls.filter((call) => call.op === c.op);
+          assert.deepEqual(applied.map((call) => [call.sound, call.value]), [[row.sound, value]]);
+          a = await app.audio();
+          assert.equal(a.playing.length, 1);
+          assert.equal(c.of(a.playing[0]), Math.fround(value), `${c.knob} to ${c.to}`);
+        }
+      });
 });
 
 describe('a recording that cannot be had', () => {
   const garbage = Buffer.from(Array.from({length: 4096}, (_, i) => (i * 7919) % 251));
   const cases = [
-    {name: 'one that fails to download plays silence and says so once', route: reply(404, 'gone'),
-     stage: 'cannot be fetched'},
-    {name: 'one that fails to decode plays silence and says so once',
-     route: reply(200, garbage, 'audio/flac'), stage: 'cannot be decoded'},
+    {
+      name: 'one that fails to download plays silence and says so once',
+      route: reply(404, 'gone'),
+      stage: 'cannot be fetched'
+    },
+    {
+      name: 'one that fails to decode plays silence and says so once',
+      route: reply(200, garbage, 'audio/flac'),
+      stage: 'cannot be decoded'
+    },
   ];
   for (const c of cases) {
     test(c.name, async (t) => {
@@ -137,10 +152,12 @@ describe('a recording that cannot be had', () => {
       await app.waitForFrame(5);
       for (let i = 0; i < 2; i++) {
         const press = await pressPad(app, 'sngs_1');
-        assert.deepEqual(press.calls.filter((call) => call.op === 'play').map((p) => [p.sound, p.loop]),
-                         [[row.sound, true]]);
-        await app.page.waitForFunction((s) => window.rhythmpads.audio.entries[s].state === 'failed',
-                                       {timeout: 10000}, row.sound);
+        assert.deepEqual(
+            press.calls.filter((call) => call.op === 'play').map((p) => [p.sound, p.loop]),
+            [[row.sound, true]]);
+        await app.page.waitForFunction(
+            (s) => window.rhythmpads.audio.entries[s].state === 'failed', {timeout: 10000},
+            row.sound);
         await app.waitFrames(5);
       }
       const a = await app.audio();
@@ -148,8 +165,9 @@ describe('a recording that cannot be had', () => {
       assert.deepEqual(a.sources, [], 'no source started');
       const lines = app.lines('audio: ');
       assert.equal(lines.length, 1, lines.join('\n'));
-      assert.ok(lines[0].startsWith(`audio: sound ${row.sound} (${row.recording}): ${c.stage}`),
-                lines[0]);
+      assert.ok(
+          lines[0].startsWith(`audio: sound ${row.sound} (${row.recording}): ${c.stage}`),
+          lines[0]);
 
       // The other pads still sound.
       const other = padRow('sngs_2');

@@ -2,7 +2,13 @@
 // object, and touches given in view pixels (the app's 720 x 1280 design).
 
 // A phone of the size the app is made for.
-export const PHONE = {width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true};
+export const PHONE = {
+  width: 412,
+  height: 915,
+  deviceScaleFactor: 2.6,
+  isMobile: true,
+  hasTouch: true
+};
 
 const VIEW_WIDTH = 720;
 const VIEW_HEIGHT = 1280;
@@ -16,10 +22,17 @@ function recordSources() {
   const start = AudioBufferSourceNode.prototype.start;
   const stop = AudioBufferSourceNode.prototype.stop;
   AudioBufferSourceNode.prototype.start = function(...args) {
-    const entry = {node: this, loop: this.loop, duration: this.buffer ? this.buffer.duration : 0,
-                   stopped: false, ended: false};
+    const entry = {
+      node: this,
+      loop: this.loop,
+      duration: this.buffer ? this.buffer.duration : 0,
+      stopped: false,
+      ended: false
+    };
     started.push(entry);
-    this.addEventListener('ended', () => { entry.ended = true; });
+    this.addEventListener('ended', () => {
+      entry.ended = true;
+    });
     return start.apply(this, args);
   };
   AudioBufferSourceNode.prototype.stop = function(...args) {
@@ -41,7 +54,8 @@ export class AppPage {
     this.page = page;
     this.console = [];  // {type, text} of every console message, in order
     this.errors = [];   // uncaught page errors
-    page.on('console', (message) => this.console.push({type: message.type(), text: message.text()}));
+    page.on(
+        'console', (message) => this.console.push({type: message.type(), text: message.text()}));
     page.on('pageerror', (error) => this.errors.push(String(error)));
   }
 
@@ -72,8 +86,8 @@ export class AppPage {
 
   // Waits until frame n has run; resolves to its trace line, parsed.
   async waitForFrame(n, timeout = 15000) {
-    await this.page.waitForFunction((last) => (window.rhythmpadsTrace || []).length > last,
-                                    {timeout, polling: 10}, n);
+    await this.page.waitForFunction(
+        (last) => (window.rhythmpadsTrace || []).length > last, {timeout, polling: 10}, n);
     return this.frame(n);
   }
 
@@ -186,8 +200,11 @@ export class AppPage {
         voices,
         playing: voices.filter((v) => v && v.source),
         sources: (window.rpTestSources || []).map((s) => ({
-          loop: s.loop, duration: s.duration, stopped: s.stopped, ended: s.ended,
-        })),
+                                                    loop: s.loop,
+                                                    duration: s.duration,
+                                                    stopped: s.stopped,
+                                                    ended: s.ended,
+                                                  })),
         entryStates: audio.entries.map((e) => (e ? e.state : 'none')),
       };
     });

@@ -20,13 +20,18 @@ function chromiumPath() {
 export async function launchBrowser() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rhythmpads-chromium-'));
   const args = [
-    '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--disable-default-apps',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--disable-default-apps',
     '--user-data-dir=' + profile,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args,
-                                         protocolTimeout: 30000});
+  const browser = await puppeteer.launch(
+      {executablePath: chromiumPath(), headless: true, args, protocolTimeout: 30000});
   // Chromium may still be writing its profile as it quits.
   browser.on('disconnected', () => {
     setTimeout(() => fs.rm(profile, {recursive: true, force: true, maxRetries: 5}, () => {}), 200);

@@ -9,8 +9,12 @@ import {startSite} from './site.mjs';
 // Launches the file's browser before its tests; returns a getter for it.
 export function sharedBrowser() {
   let browser = null;
-  before(async () => { browser = await launchBrowser(); });
-  after(async () => { if (browser) await browser.close(); });
+  before(async () => {
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    if (browser) await browser.close();
+  });
   return () => browser;
 }
 
@@ -24,7 +28,7 @@ export async function openApp(t, browser, {routes = {}, options = {}, init = []}
     if (app) await app.close().catch(() => {});
     await site.stop();
   });
-  app = await AppPage.open(browser, site, typeof options === 'function' ? options(site) : options,
-                           init);
+  app = await AppPage.open(
+      browser, site, typeof options === 'function' ? options(site) : options, init);
   return {site, app};
 }
