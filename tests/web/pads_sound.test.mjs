@@ -81,6 +81,24 @@ describe('pads', () => {
             after.sources.slice(1).map((s) => [s.loop, s.stopped, s.ended]),
             [[true, false, false]]);
       });
+
+  test(
+      'once the screen\'s recordings have loaded, a press starts its loop in the frame of the press',
+      {todo: 'loading a whole screen through the decoded-audio budget drops its first recordings'},
+      async (t) => {
+        const {app} = await openRoom(t);
+        await app.page.waitForFunction(() => {
+          const audio = window.rhythmpads && window.rhythmpads.audio;
+          return audio && audio.entries.length > 0 && audio.queue.length === 0 &&
+              audio.loading === 0;
+        }, {timeout: 30000, polling: 50});
+        for (const padType of ['sngs_1', 'sngs_2']) {
+          const press = await pressPad(app, padType);
+          await waitForSource(app, padRow(padType).sound);
+          const started = (await app.audio()).sources.at(-1);
+          assert.equal(started.frame, press.frame, padType + ' started in the frame of its press');
+        }
+      });
 });
 
 describe('sliders', () => {

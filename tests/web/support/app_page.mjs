@@ -24,6 +24,7 @@ function recordSources() {
   AudioBufferSourceNode.prototype.start = function(...args) {
     const entry = {
       node: this,
+      frame: (window.rhythmpadsTrace || []).length,  // the frame running when it started
       loop: this.loop,
       duration: this.buffer ? this.buffer.duration : 0,
       stopped: false,
@@ -200,6 +201,7 @@ export class AppPage {
         voices,
         playing: voices.filter((v) => v && v.source),
         sources: (window.rpTestSources || []).map((s) => ({
+                                                    frame: s.frame,
                                                     loop: s.loop,
                                                     duration: s.duration,
                                                     stopped: s.stopped,
