@@ -24,7 +24,7 @@ class WindowRenderer : public ::testing::Test {
     RendererOptions options;
     options.data_dir = test::fixtures_dir();
     WindowOptions window;
-    window.software = true;
+    window.renderer = RendererChoice::kSoftware;
     window.vsync = false;
     return make_window_renderer(sprites_, test::test_fonts(), std::move(options), window, error);
   }
