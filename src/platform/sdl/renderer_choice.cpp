@@ -17,7 +17,9 @@ bool is_software_rasterizer(std::string_view gl_renderer) {
   std::string lower(gl_renderer);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  constexpr std::array<std::string_view, 3> kSoftware = {"llvmpipe", "softpipe", "swrast"};
+  // Old Mesa's classic swrast calls itself "Software Rasterizer".
+  constexpr std::array<std::string_view, 4> kSoftware = {"llvmpipe", "softpipe", "swrast",
+                                                         "software rasterizer"};
   return std::any_of(kSoftware.begin(), kSoftware.end(), [&lower](std::string_view name) {
     return lower.find(name) != std::string::npos;
   });

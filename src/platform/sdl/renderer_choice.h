@@ -10,7 +10,7 @@ namespace rp {
 
 // Which SDL renderer draws a window. kAuto takes the accelerated one unless
 // it is a software rasterizer in disguise (Mesa's llvmpipe, softpipe or
-// swrast on machines without a GPU driver), which costs far more CPU than
+// swrast, on machines without a GPU driver), which costs far more CPU than
 // SDL's own software renderer at this size.
 enum class RendererChoice { kAuto, kSoftware, kAccelerated };
 
