@@ -77,6 +77,19 @@ std::optional<std::uint32_t> solid_colour(const SDL_Surface& surface) {
   return *first & 0xffffff;
 }
 
+bool fully_opaque(const SDL_Surface& surface) {
+  if (surface.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  for (int row = 0; row < surface.h; ++row) {
+    const auto* line =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(surface.pixels) +
+                                               static_cast<std::ptrdiff_t>(row) * surface.pitch);
+    for (int col = 0; col < surface.w; ++col) {
+      if ((line[col] >> 24) != 0xff) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SdlRenderer::load_sprites(const SpriteTable& sprites, std::string* error) {
@@ -85,6 +98,7 @@ bool SdlRenderer::load_sprites(const SpriteTable& sprites, std::string* error) {
   sprites_.reserve(static_cast<std::size_t>(sprites.size()));
   baked_.resize(static_cast<std::size_t>(sprites.size()));
   solid_.assign(static_cast<std::size_t>(sprites.size()), std::nullopt);
+  opaque_.assign(static_cast<std::size_t>(sprites.size()), false);
   for (int id = 0; id < sprites.size(); ++id) {
     const SpriteInfo& info = sprites.at(id);
     if (info.file.empty() && info.captions.empty()) {
@@ -100,6 +114,7 @@ bool SdlRenderer::load_sprites(const SpriteTable& sprites, std::string* error) {
     }
     sprites_.push_back(std::move(texture));
     solid_[static_cast<std::size_t>(id)] = solid_colour(*baked);
+    opaque_[static_cast<std::size_t>(id)] = fully_opaque(*baked);
     if (frame_) baked_[static_cast<std::size_t>(id)] = std::move(baked);
   }
   return true;
@@ -271,6 +286,11 @@ void SdlRenderer::paint_sprite(int sprite, double x, double y, double w, double 
     blend_onto_opaque(*baked, *frame_, dst.x, dst.y, a);
     return;
   }
+  // An opaque sprite shown whole and unscaled covers what lies under it: a
+  // copy gives the same pixels as blending, for a fraction of the work.
+  const bool cover = a == 255 && opaque_[static_cast<std::size_t>(sprite)] && baked != nullptr &&
+                     baked->w == dst.w && baked->h == dst.h;
+  SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(texture, a);
   SDL_RenderCopy(renderer_.get(), texture, nullptr, &dst);
 }

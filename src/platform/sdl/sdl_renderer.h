@@ -122,6 +122,7 @@ class SdlRenderer final : public Renderer {
   // Sprites of one opaque colour (a fade's black), drawn as filled
   // rectangles: a stretched, translucent texture is slow in software.
   std::vector<std::optional<std::uint32_t>> solid_;
+  std::vector<bool> opaque_;  // every pixel opaque
   TexturePtr backdrop_;  // the retained backdrop, content-tall
   int backdrop_height_ = 0;
   bool in_backdrop_ = false;
