@@ -123,7 +123,7 @@ class SdlRenderer final : public Renderer {
   // rectangles: a stretched, translucent texture is slow in software.
   std::vector<std::optional<std::uint32_t>> solid_;
   std::vector<bool> opaque_;  // every pixel opaque
-  TexturePtr backdrop_;  // the retained backdrop, content-tall
+  TexturePtr backdrop_;       // the retained backdrop, content-tall
   int backdrop_height_ = 0;
   bool in_backdrop_ = false;
   std::uint32_t backdrop_background_ = 0;
