@@ -21,6 +21,18 @@ for _ in 1 2 3 4 5 6 7; do
     2>&1 >/dev/null | tail -1
 done | awk '{print $1 * 1000}' | median
 
+echo "== whole process per frame, headless: a 3600-frame drag on room 1 minus a 1-frame run (median of 3, ms)"
+awk 'BEGIN { print "2 down 350 228"
+  for (i = 3; i <= 3600; i++) { p = i % 120; y = 228 + (p < 60 ? p : 120 - p) * 6
+    printf "%d move %d %d\n", i, 170 + i % 380, y } }' >"$work/drag.txt"
+cpu_of() { /usr/bin/time -f '%U %S' "$app" --headless --start-screen room_1_sharqy_1 \
+  --storage "$work" "$@" 2>&1 >/dev/null | tail -1 | awk '{print $1 + $2}'; }
+for _ in 1 2 3; do
+  whole=$(cpu_of --frames 3600 --input "$work/drag.txt")
+  one=$(cpu_of --frames 1)
+  echo "($whole - $one) * 1000 / 3599" | bc -l
+done | median | xargs printf '%.2f\n'
+
 echo "== press to sound: samples from the press frame's block to the first sound"
 printf '10 down 84 400\n10 up 84 400\n' >"$work/press.txt"
 "$app" --headless --start-screen room_1_sharqy_1 --frames 20 --input "$work/press.txt" \

@@ -87,6 +87,7 @@ void BM_EmptyFrame(benchmark::State& state) {
   auto renderer = headless(bench);
   for (auto _ : state) {
     renderer->begin_frame(0x141a2b);
+    renderer->picture_lost();  // drawn every time, though no frame differs from the last
     renderer->end_frame();
   }
 }

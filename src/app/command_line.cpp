@@ -32,6 +32,10 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
   auto* ads_opt = cli.add_option("--ads", ads, "advertising stand-in: loaded, never or after:N");
   cli.add_option("--start-screen", options.start_screen, "start on this screen (tests)");
   cli.add_option("--data", options.data_dir, "the data folder");
+  cli.add_option("--renderer", options.renderer,
+                 "the window's renderer: auto (software when the accelerated one runs on the "
+                 "CPU), software or accelerated")
+      ->check(CLI::IsMember({"auto", "software", "accelerated"}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -23,6 +23,7 @@ struct Options {
   std::optional<std::string> ads_mode;
   std::string start_screen;
   std::string data_dir;
+  std::string renderer = "auto";  // the window's: auto, software or accelerated
 };
 
 // Parses argv. Returns the exit status to end with at once (0 after --help or

@@ -90,12 +90,15 @@ std::unique_ptr<PlatformBundle> make_platform(PlatformInputs in, std::string* er
       *error = "cannot start the display: " + problem;
       return nullptr;
     }
-    std::shared_ptr<SdlRenderer> renderer = make_window_renderer(
-        in.sprites, in.fonts, std::move(renderer_options), WindowOptions{}, &problem);
+    WindowOptions window;
+    window.renderer = parse_renderer_choice(o.renderer).value_or(RendererChoice::kAuto);
+    std::shared_ptr<SdlRenderer> renderer =
+        make_window_renderer(in.sprites, in.fonts, std::move(renderer_options), window, &problem);
     if (!renderer) {
       *error = "cannot open a window: " + problem;
       return nullptr;
     }
+    bundle->log->line("renderer: " + renderer->description());
     bundle->renderer = renderer;
     renderer_for_text = renderer;
     keep->window_input = std::make_unique<SdlWindowInput>(renderer->window());

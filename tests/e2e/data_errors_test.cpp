@@ -151,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommand{"UnknownStartScreen", {"--start-screen", "nowhere"}, 2},
                       BadCommand{"BadDate", {"--today", "2026-02-30", "--frames", "1"}, 2},
                       BadCommand{"BadAdsMode", {"--ads", "sometimes", "--frames", "1"}, 2},
+                      BadCommand{"UnknownRenderer", {"--renderer", "opengl", "--frames", "1"}, 2},
                       BadCommand{"MakerServerNotHttps", {"--maker-server", "http://x"}, 3},
                       BadCommand{"StoreWithUser", {"--store", "https://u@x"}, 3}),
     [](const ::testing::TestParamInfo<BadCommand>& info) { return std::string(info.param.name); });

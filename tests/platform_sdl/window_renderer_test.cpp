@@ -24,7 +24,7 @@ class WindowRenderer : public ::testing::Test {
     RendererOptions options;
     options.data_dir = test::fixtures_dir();
     WindowOptions window;
-    window.software = true;
+    window.renderer = RendererChoice::kSoftware;
     window.vsync = false;
     return make_window_renderer(sprites_, test::test_fonts(), std::move(options), window, error);
   }
@@ -86,6 +86,44 @@ TEST_F(WindowRenderer, MapsWindowPixelsIntoTheDesignFrame) {
   EXPECT_NEAR(q.y, 1280, 1e-9);
   draw(*window);  // letterboxing into the wider window must not fail
   EXPECT_TRUE(window->last_error().empty()) << window->last_error();
+}
+
+// Events after which the window no longer shows the last picture make the
+// next frame draw and present even when it is unchanged.
+TEST_F(WindowRenderer, RedrawsAnUnchangedFrameAfterTheWindowLostItsPicture) {
+  std::string error;
+  std::unique_ptr<SdlRenderer> window = make(&error);
+  if (!window) GTEST_SKIP() << "no offscreen video driver: " << error;
+  draw(*window);
+  draw(*window);
+  EXPECT_EQ(window->frames_drawn(), 1);
+  EXPECT_EQ(window->frames_kept(), 1);
+  long drawn = 1;
+  for (const Uint8 kind : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED,
+                           SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SHOWN}) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = kind;
+    event.window.windowID = SDL_GetWindowID(window->window());
+    SDL_PushEvent(&event);
+    draw(*window);
+    EXPECT_EQ(window->frames_drawn(), ++drawn) << int{kind};
+    draw(*window);
+    EXPECT_EQ(window->frames_drawn(), drawn) << int{kind};
+  }
+  SDL_Event other{};
+  other.type = SDL_WINDOWEVENT;
+  other.window.event = SDL_WINDOWEVENT_EXPOSED;
+  other.window.windowID = SDL_GetWindowID(window->window()) + 1;  // someone else's window
+  SDL_PushEvent(&other);
+  draw(*window);
+  EXPECT_EQ(window->frames_drawn(), drawn);
+  SDL_Event reset{};
+  reset.type = SDL_RENDER_TARGETS_RESET;
+  SDL_PushEvent(&reset);
+  draw(*window);
+  EXPECT_EQ(window->frames_drawn(), drawn + 1);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 }  // namespace

@@ -32,13 +32,16 @@ std::unique_ptr<OpenAlMixer> OpenAlMixer::open_device(SoundBankConfig sounds, De
     log.line(problem);
     return nullptr;
   }
+  log.line("audio: " + output->description() + ", " + std::to_string(device.period_frames) +
+           " frames x " + std::to_string(device.periods) + " periods at " +
+           std::to_string(device.sample_rate) + " Hz");
   return std::unique_ptr<OpenAlMixer>(
       new OpenAlMixer(std::move(output), std::move(sounds), log, options));
 }
 
 OpenAlMixer::OpenAlMixer(std::unique_ptr<OpenAlOutput> output, SoundBankConfig sounds,
                          DebugLog& log, MixerOptions options)
-    : output_(std::move(output)), options_(options) {
+    : output_(std::move(output)), log_(log), underruns_(output_->queue_ns()), options_(options) {
   output_->make_current();
   std::size_t count = sounds.names.size();
   bank_ = std::make_unique<SoundBank>(std::move(sounds), log);
@@ -137,8 +140,23 @@ void OpenAlMixer::preload(const std::vector<int>& sounds) {
 void OpenAlMixer::pump() {
   output_->make_current();
   bank_->pump();
-  if (!loopback()) end_fading_voices(true);
+  if (!loopback()) {
+    end_fading_voices(true);
+    watch_output();
+  }
   collect_finished();
+}
+
+void OpenAlMixer::watch_output() {
+  const std::optional<std::int64_t> mixed = output_->mixed_ns();
+  if (!mixed) return;
+  const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+  if (underruns_.observe(wall, *mixed)) {
+    log_.line("audio: the output queue ran dry (" + std::to_string(underruns_.count()) +
+              " so far)");
+  }
 }
 
 void OpenAlMixer::render(int16_t* out, int frames) {

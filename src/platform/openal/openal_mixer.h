@@ -11,6 +11,7 @@
 #include "platform/mixer.h"
 #include "platform/openal/openal_output.h"
 #include "platform/openal/sound_bank.h"
+#include "platform/openal/underrun_counter.h"
 #include "platform/voice_slots.h"
 
 namespace rp {
@@ -50,7 +51,8 @@ class OpenAlMixer : public Mixer {
   // Decodes these sounds in the background.
   void preload(const std::vector<int>& sounds);
   // Once a frame: buffers for background decodes, finished one-shot voices,
-  // and (on a device) the end of stop_all's fades.
+  // and (on a device) the end of stop_all's fades and a look at whether the
+  // output queue ran dry since the last frame; each time it did is logged.
   void pump();
   // Loopback: mixes the next `frames` mono 16-bit samples at 48 000 Hz. Voices
   // started since the last call begin at out[0]. A device mixer writes zeros.
@@ -58,6 +60,8 @@ class OpenAlMixer : public Mixer {
 
   [[nodiscard]] bool loopback() const { return output_->loopback(); }
   [[nodiscard]] double latency_ms() const { return output_->latency_ms(); }
+  // Device: the times the output queue ran dry so far.
+  [[nodiscard]] long underruns() const { return underruns_.count(); }
   [[nodiscard]] std::string description() const { return output_->description(); }
   // Voices holding a sound, including those still fading out.
   [[nodiscard]] int busy_voices();
@@ -67,11 +71,14 @@ class OpenAlMixer : public Mixer {
   OpenAlMixer(std::unique_ptr<OpenAlOutput> output, SoundBankConfig sounds, DebugLog& log,
               MixerOptions options);
   void collect_finished();
+  void watch_output();
   void end_voice(int slot);
   void end_fading_voices(bool only_expired);
   [[nodiscard]] bool any_fading() const;
 
   std::unique_ptr<OpenAlOutput> output_;
+  DebugLog& log_;
+  UnderrunCounter underruns_;
   std::unique_ptr<SoundBank> bank_;
   MixerOptions options_;
   std::vector<ALuint> sources_;

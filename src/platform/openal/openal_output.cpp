@@ -1,12 +1,12 @@
 #include "platform/openal/openal_output.h"
 
 #include <AL/al.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace rp {
@@ -35,17 +35,38 @@ ALCcontext* create_context(ALCdevice* device, std::vector<ALCint> attributes) {
   return context;
 }
 
-void point_config_at(const DeviceOptions& options) {
-  const char* existing = std::getenv("ALSOFT_CONF");
-  if (existing != nullptr && *existing != '\0') return;
-  std::error_code error;
-  auto file = std::filesystem::temp_directory_path(error) / "rhythmpads-alsoft.conf";
-  if (error) return;
-  std::ofstream out(file);
-  out << "[general]\nfrequency = " << options.sample_rate
-      << "\nperiod_size = " << options.period_frames << "\nperiods = " << options.periods << "\n";
-  if (out.good()) setenv("ALSOFT_CONF", file.c_str(), 0);
-}
+// The configuration file made for this process, removed once it was read.
+class DeviceConfig {
+ public:
+  explicit DeviceConfig(const DeviceOptions& options) {
+    const char* existing = std::getenv("ALSOFT_CONF");
+    if (existing != nullptr && *existing != '\0') return;
+    std::error_code error;
+    const auto dir = std::filesystem::temp_directory_path(error);
+    if (error) return;
+    std::string name = (dir / "rhythmpads-alsoft-XXXXXX").string();
+    const int fd = mkstemp(name.data());  // a new file of our own, never someone's link
+    if (fd < 0) return;
+    path_ = name;
+    const std::string text = "[general]\nfrequency = " + std::to_string(options.sample_rate) +
+                             "\nperiod_size = " + std::to_string(options.period_frames) +
+                             "\nperiods = " + std::to_string(options.periods) + "\n";
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    if (written) setenv("ALSOFT_CONF", path_.c_str(), 1);
+  }
+  ~DeviceConfig() {
+    if (path_.empty()) return;
+    unlink(path_.c_str());
+    const char* now = std::getenv("ALSOFT_CONF");
+    if (now != nullptr && path_ == now) unsetenv("ALSOFT_CONF");
+  }
+  DeviceConfig(const DeviceConfig&) = delete;
+  DeviceConfig& operator=(const DeviceConfig&) = delete;
+
+ private:
+  std::string path_;
+};
 
 }  // namespace
 
@@ -86,7 +107,7 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open_loopback(std::string& problem) 
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::open_device(const DeviceOptions& options,
                                                         std::string& problem) {
-  point_config_at(options);
+  const DeviceConfig config(options);
   ALCdevice* device = alcOpenDevice(nullptr);
   if (device == nullptr) {
     problem = "audio: no audio output device could be opened; the app runs silent";
@@ -112,13 +133,21 @@ void OpenAlOutput::measure_latency(const DeviceOptions& options) {
   alcGetIntegerv(device_, ALC_FREQUENCY, 1, &frequency);
   if (frequency <= 0) frequency = options.sample_rate;
   latency_ms_ = 1000.0 * options.period_frames * options.periods / frequency;
+  queue_ns_ = std::int64_t{1'000'000'000} * options.period_frames * options.periods / frequency;
   if (alcIsExtensionPresent(device_, "ALC_SOFT_device_clock") != ALC_TRUE) return;
-  auto get64 =
+  get_integer64_ =
       reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
-  if (get64 == nullptr) return;
+  if (get_integer64_ == nullptr) return;
   ALCint64SOFT nanoseconds = 0;
-  get64(device_, ALC_DEVICE_LATENCY_SOFT, 1, &nanoseconds);
+  get_integer64_(device_, ALC_DEVICE_LATENCY_SOFT, 1, &nanoseconds);
   if (nanoseconds > 0) latency_ms_ = static_cast<double>(nanoseconds) / 1e6;
+}
+
+std::optional<std::int64_t> OpenAlOutput::mixed_ns() const {
+  if (get_integer64_ == nullptr) return std::nullopt;
+  ALCint64SOFT clock = 0;
+  get_integer64_(device_, ALC_DEVICE_CLOCK_SOFT, 1, &clock);
+  return clock;
 }
 
 OpenAlOutput::~OpenAlOutput() {

@@ -5,15 +5,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace rp {
 
-// Buffering asked of a real output device.
+// Buffering asked of a real output device: a shallow queue, so that a new
+// voice, which the library mixes into its next period, is heard soon after.
 struct DeviceOptions {
   int sample_rate = 48000;
-  int period_frames = 256;
+  int period_frames = 128;
   int periods = 3;
 };
 
@@ -25,8 +27,10 @@ class OpenAlOutput {
   // lacks mono loopback). Null and `problem` set when it cannot open.
   static std::unique_ptr<OpenAlOutput> open_loopback(std::string& problem);
   // OpenAL Soft 1.19 takes the period only from its configuration, so this
-  // points ALSOFT_CONF at a small file with `options`, unless the user has set
-  // ALSOFT_CONF already; it only works before the process's first OpenAL call.
+  // points ALSOFT_CONF at a small file of this process's own with `options`,
+  // unless the user has set ALSOFT_CONF already; it only works before the
+  // process's first OpenAL call. The library reads the file once, at that
+  // call; the file is gone again when this returns.
   static std::unique_ptr<OpenAlOutput> open_device(const DeviceOptions& options,
                                                    std::string& problem);
   ~OpenAlOutput();
@@ -40,6 +44,11 @@ class OpenAlOutput {
   void make_current();
   // Device: the library's own figure when it reports one, else period x periods.
   [[nodiscard]] double latency_ms() const { return latency_ms_; }
+  // Device: how long the queue asked for is (periods x period), in ns.
+  [[nodiscard]] std::int64_t queue_ns() const { return queue_ns_; }
+  // Device: how much audio the mixer has produced since the device opened,
+  // in ns; nothing when the library cannot tell.
+  [[nodiscard]] std::optional<std::int64_t> mixed_ns() const;
   [[nodiscard]] std::string description() const { return description_; }
 
  private:
@@ -49,9 +58,11 @@ class OpenAlOutput {
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
   LPALCRENDERSAMPLESSOFT render_ = nullptr;
+  LPALCGETINTEGER64VSOFT get_integer64_ = nullptr;
   int channels_ = 1;
   std::vector<float> mixed_;
   double latency_ms_ = 0;
+  std::int64_t queue_ns_ = 0;
   std::string description_;
 };
 

@@ -77,6 +77,19 @@ std::optional<std::uint32_t> solid_colour(const SDL_Surface& surface) {
   return *first & 0xffffff;
 }
 
+bool fully_opaque(const SDL_Surface& surface) {
+  if (surface.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  for (int row = 0; row < surface.h; ++row) {
+    const auto* line =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(surface.pixels) +
+                                               static_cast<std::ptrdiff_t>(row) * surface.pitch);
+    for (int col = 0; col < surface.w; ++col) {
+      if ((line[col] >> 24) != 0xff) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SdlRenderer::load_sprites(const SpriteTable& sprites, std::string* error) {
@@ -85,6 +98,7 @@ bool SdlRenderer::load_sprites(const SpriteTable& sprites, std::string* error) {
   sprites_.reserve(static_cast<std::size_t>(sprites.size()));
   baked_.resize(static_cast<std::size_t>(sprites.size()));
   solid_.assign(static_cast<std::size_t>(sprites.size()), std::nullopt);
+  opaque_.assign(static_cast<std::size_t>(sprites.size()), false);
   for (int id = 0; id < sprites.size(); ++id) {
     const SpriteInfo& info = sprites.at(id);
     if (info.file.empty() && info.captions.empty()) {
@@ -100,6 +114,7 @@ bool SdlRenderer::load_sprites(const SpriteTable& sprites, std::string* error) {
     }
     sprites_.push_back(std::move(texture));
     solid_[static_cast<std::size_t>(id)] = solid_colour(*baked);
+    opaque_[static_cast<std::size_t>(id)] = fully_opaque(*baked);
     if (frame_) baked_[static_cast<std::size_t>(id)] = std::move(baked);
   }
   return true;
@@ -109,10 +124,112 @@ void SdlRenderer::note_error(const std::string& message) {
   if (error_.empty()) error_ = message;
 }
 
+// Recording: the Renderer calls only note what is asked. Calls that would
+// leave no mark are not noted, so that frames differing only by them compare
+// equal.
+
 void SdlRenderer::begin_frame(std::uint32_t background_rgb) {
+  frame_list_.clear();
+  frame_list_.background(background_rgb);
+}
+
+DrawList& SdlRenderer::recording() { return in_backdrop_ ? backdrop_list_ : frame_list_; }
+
+bool SdlRenderer::begin_backdrop(int content_height, std::uint32_t background_rgb) {
+  if (content_height < kDesignHeight || content_height > 16384) return false;
+  if (!backdrop_ || backdrop_height_ != content_height) {
+    backdrop_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_TARGET, kDesignWidth, content_height));
+    backdrop_height_ = backdrop_ ? content_height : 0;
+    if (!backdrop_) return false;
+  }
+  in_backdrop_ = true;
+  backdrop_background_ = background_rgb;
+  backdrop_list_.clear();
+  return true;
+}
+
+void SdlRenderer::end_backdrop() {
+  if (!in_backdrop_) return;
+  in_backdrop_ = false;
+  ++backdrop_version_;
+  paint_backdrop_texture();
+}
+
+void SdlRenderer::draw_backdrop(double view_y) {
+  if (backdrop_ && !in_backdrop_) frame_list_.backdrop(view_y, backdrop_version_);
+}
+
+void SdlRenderer::draw_sprite(int sprite, double x, double y, double w, double h, double alpha) {
+  if (sprite < 0 || static_cast<std::size_t>(sprite) >= sprites_.size()) {
+    note_error("draw_sprite: no sprite " + std::to_string(sprite));
+    return;
+  }
+  if (!sprites_[static_cast<std::size_t>(sprite)] || alpha_byte(alpha) == 0) return;
+  const SDL_Rect dst = pixel_rect(x, y, w, h);
+  if (dst.w <= 0 || dst.h <= 0) return;
+  recording().sprite(sprite, x, y, w, h, alpha);
+}
+
+void SdlRenderer::draw_text(std::string_view utf8, double x, double y, const TextStyle& style) {
+  if (!utf8.empty()) recording().text(utf8, x, y, style);
+}
+
+void SdlRenderer::fill_rect(double x, double y, double w, double h, std::uint32_t rgb,
+                            double alpha) {
+  const SDL_Rect dst = pixel_rect(x, y, w, h);
+  if (alpha_byte(alpha) == 0 || dst.w <= 0 || dst.h <= 0) return;
+  recording().fill(x, y, w, h, rgb, alpha);
+}
+
+void SdlRenderer::end_frame() {
+  if (watch_) {
+    if (watch_->take_targets_lost()) {
+      // Target textures come back blank: the backdrop is drawn again from
+      // what it held.
+      if (backdrop_) paint_backdrop_texture();
+      picture_lost_ = true;
+    }
+    if (watch_->take_picture_lost()) picture_lost_ = true;
+  }
+  if (shown_ && !picture_lost_ && frame_list_ == shown_list_) {
+    ++frames_kept_;
+    return;
+  }
   if (design_target_) SDL_SetRenderTarget(renderer_.get(), design_target_.get());
-  clear_colour_ = background_rgb;
-  clear_pending_ = true;
+  paint(frame_list_);
+  present();
+  std::swap(frame_list_, shown_list_);
+  shown_ = true;
+  picture_lost_ = false;
+  ++frames_drawn_;
+}
+
+// Drawing proper.
+
+void SdlRenderer::paint(const DrawList& list) {
+  using Op = DrawCall::Op;
+  for (const DrawCall& call : list.calls()) {
+    switch (call.op) {
+      case Op::kBackground:
+        clear_colour_ = call.rgb;
+        clear_pending_ = true;
+        break;
+      case Op::kBackdrop:
+        paint_backdrop(call.x);
+        break;
+      case Op::kSprite:
+        paint_sprite(static_cast<int>(call.id), call.x, call.y, call.w, call.h, call.alpha);
+        break;
+      case Op::kText:
+        paint_text(list.text_of(call), call.x, call.y, list.style_of(call));
+        break;
+      case Op::kFill:
+        paint_fill(call.x, call.y, call.w, call.h, call.rgb, call.alpha);
+        break;
+    }
+  }
+  flush_clear();
 }
 
 void SdlRenderer::flush_clear() {
@@ -123,30 +240,24 @@ void SdlRenderer::flush_clear() {
   SDL_RenderClear(renderer_.get());
 }
 
-bool SdlRenderer::begin_backdrop(int content_height, std::uint32_t background_rgb) {
-  if (content_height < kDesignHeight || content_height > 16384) return false;
-  if (!backdrop_ || backdrop_height_ != content_height) {
-    backdrop_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_TARGET, kDesignWidth, content_height));
-    backdrop_height_ = backdrop_ ? content_height : 0;
-    if (!backdrop_) return false;
-  }
+void SdlRenderer::paint_backdrop_texture() {
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_.get());
   SDL_RenderFlush(renderer_.get());
-  if (SDL_SetRenderTarget(renderer_.get(), backdrop_.get()) != 0) return false;
+  if (SDL_SetRenderTarget(renderer_.get(), backdrop_.get()) != 0) {
+    note_error(std::string("backdrop: ") + SDL_GetError());
+    return;
+  }
   in_backdrop_ = true;
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
-  set_colour(renderer_.get(), background_rgb, 255);
+  set_colour(renderer_.get(), backdrop_background_, 255);
   SDL_RenderClear(renderer_.get());
-  return true;
-}
-
-void SdlRenderer::end_backdrop() {
-  SDL_RenderFlush(renderer_.get());
-  SDL_SetRenderTarget(renderer_.get(), design_target_ ? design_target_.get() : nullptr);
+  paint(backdrop_list_);
   in_backdrop_ = false;
+  SDL_RenderFlush(renderer_.get());
+  SDL_SetRenderTarget(renderer_.get(), previous);
 }
 
-void SdlRenderer::draw_backdrop(double view_y) {
+void SdlRenderer::paint_backdrop(double view_y) {
   if (!backdrop_) return;
   const int top = std::clamp(static_cast<int>(std::lround(view_y)), 0,
                              std::max(0, backdrop_height_ - kDesignHeight));
@@ -157,18 +268,12 @@ void SdlRenderer::draw_backdrop(double view_y) {
   SDL_RenderCopy(renderer_.get(), backdrop_.get(), &src, &dst);
 }
 
-void SdlRenderer::draw_sprite(int sprite, double x, double y, double w, double h, double alpha) {
-  if (sprite < 0 || static_cast<std::size_t>(sprite) >= sprites_.size()) {
-    note_error("draw_sprite: no sprite " + std::to_string(sprite));
-    return;
-  }
+void SdlRenderer::paint_sprite(int sprite, double x, double y, double w, double h, double alpha) {
   SDL_Texture* texture = sprites_[static_cast<std::size_t>(sprite)].get();
   const Uint8 a = alpha_byte(alpha);
-  if (texture == nullptr || a == 0) return;
   const SDL_Rect dst = pixel_rect(x, y, w, h);
-  if (dst.w <= 0 || dst.h <= 0) return;
   if (const auto& solid = solid_[static_cast<std::size_t>(sprite)]) {
-    fill_rect(x, y, w, h, *solid, alpha);
+    paint_fill(x, y, w, h, *solid, alpha);
     return;
   }
   flush_clear();
@@ -181,6 +286,11 @@ void SdlRenderer::draw_sprite(int sprite, double x, double y, double w, double h
     blend_onto_opaque(*baked, *frame_, dst.x, dst.y, a);
     return;
   }
+  // An opaque sprite shown whole and unscaled covers what lies under it: a
+  // copy gives the same pixels as blending, for a fraction of the work.
+  const bool cover = a == 255 && opaque_[static_cast<std::size_t>(sprite)] && baked != nullptr &&
+                     baked->w == dst.w && baked->h == dst.h;
+  SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(texture, a);
   SDL_RenderCopy(renderer_.get(), texture, nullptr, &dst);
 }
@@ -212,8 +322,7 @@ const TextTexture* SdlRenderer::text_texture(std::string_view utf8, const TextSt
   return &text_cache_.put(key, std::move(entry));
 }
 
-void SdlRenderer::draw_text(std::string_view utf8, double x, double y, const TextStyle& style) {
-  if (utf8.empty()) return;
+void SdlRenderer::paint_text(std::string_view utf8, double x, double y, const TextStyle& style) {
   const TextTexture* text = text_texture(utf8, style);
   if (text == nullptr) return;
   double left = x;
@@ -236,11 +345,10 @@ bool SdlRenderer::measure_text(std::string_view utf8, const TextStyle& style, in
   return true;
 }
 
-void SdlRenderer::fill_rect(double x, double y, double w, double h, std::uint32_t rgb,
-                            double alpha) {
+void SdlRenderer::paint_fill(double x, double y, double w, double h, std::uint32_t rgb,
+                             double alpha) {
   const Uint8 a = alpha_byte(alpha);
   const SDL_Rect dst = pixel_rect(x, y, w, h);
-  if (a == 0 || dst.w <= 0 || dst.h <= 0) return;
   flush_clear();
   if (frame_ && !in_backdrop_) {
     SDL_RenderFlush(renderer_.get());  // queued drawing lands first
@@ -252,8 +360,13 @@ void SdlRenderer::fill_rect(double x, double y, double w, double h, std::uint32_
   SDL_RenderFillRect(renderer_.get(), &dst);
 }
 
-void SdlRenderer::end_frame() {
-  flush_clear();
+void SdlRenderer::present() {
+  if (framebuffer_) {
+    SDL_RenderFlush(renderer_.get());
+    std::string error;
+    if (!framebuffer_->present(*frame_, &error)) note_error(error);
+    return;
+  }
   if (design_target_) {
     SDL_SetRenderTarget(renderer_.get(), nullptr);
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
@@ -315,6 +428,18 @@ bool SdlRenderer::save_png(const std::string& path) {
   return true;
 }
 
+// Draws into a design-sized surface of its own with SDL's software renderer.
+bool SdlRenderer::use_software(std::string* error) {
+  frame_.reset(
+      SDL_CreateRGBSurfaceWithFormat(0, kDesignWidth, kDesignHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (frame_) renderer_.reset(SDL_CreateSoftwareRenderer(frame_.get()));
+  if (!renderer_) {
+    *error = std::string("software renderer: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<SdlRenderer> make_headless_renderer(const SpriteTable& sprites,
                                                     const FontTable& fonts, RendererOptions options,
                                                     std::string* error) {
@@ -324,16 +449,22 @@ std::unique_ptr<SdlRenderer> make_headless_renderer(const SpriteTable& sprites,
     return nullptr;
   }
   r->libraries_.ttf = true;
-  r->frame_.reset(
-      SDL_CreateRGBSurfaceWithFormat(0, kDesignWidth, kDesignHeight, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (r->frame_) r->renderer_.reset(SDL_CreateSoftwareRenderer(r->frame_.get()));
-  if (!r->renderer_) {
-    *error = std::string("headless renderer: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!r->use_software(error)) return nullptr;
+  r->description_ = "software, headless";
   if (!r->load_sprites(sprites, error)) return nullptr;
   return r;
 }
+
+namespace {
+
+WindowPtr open_window(const WindowOptions& window) {
+  // Hidden until its renderer is settled, which may take a second window.
+  return WindowPtr(SDL_CreateWindow(
+      window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window.width,
+      window.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+}
+
+}  // namespace
 
 std::unique_ptr<SdlRenderer> make_window_renderer(const SpriteTable& sprites,
                                                   const FontTable& fonts, RendererOptions options,
@@ -344,39 +475,57 @@ std::unique_ptr<SdlRenderer> make_window_renderer(const SpriteTable& sprites,
     return nullptr;
   }
   r->libraries_.ttf = true;
+  // A software window shows through the system's own framebuffer; without
+  // this SDL would stream it through an OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("SDL video: ") + SDL_GetError();
     return nullptr;
   }
   r->libraries_.video = true;
-  r->window_.reset(SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, window.width, window.height,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  r->window_ = open_window(window);
   if (!r->window_) {
     *error = std::string("SDL_CreateWindow: ") + SDL_GetError();
     return nullptr;
   }
-  const Uint32 vsync = window.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  if (!window.software) {
+  if (window.renderer != RendererChoice::kSoftware) {
+    const Uint32 vsync = window.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     r->renderer_.reset(SDL_CreateRenderer(
         r->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync));
+    SDL_RendererInfo info{};
+    if (r->renderer_ && SDL_GetRendererInfo(r->renderer_.get(), &info) == 0) {
+      r->description_ = info.name;
+    }
+    const std::string gl = gl_renderer_name(r->renderer_.get());
+    if (!gl.empty()) r->description_ += " on " + gl;
+    if (r->renderer_ && window.renderer == RendererChoice::kAuto && is_software_rasterizer(gl)) {
+      // The GL window cannot take a framebuffer of its own: start afresh.
+      r->renderer_.reset();
+      r->window_ = open_window(window);
+      if (!r->window_) {
+        *error = std::string("SDL_CreateWindow: ") + SDL_GetError();
+        return nullptr;
+      }
+      r->description_ = "software (the accelerated renderer is " + r->description_ + ")";
+    }
   }
-  if (!r->renderer_) {
-    r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1,
-                                          SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+  if (r->renderer_) {
+    r->design_target_.reset(SDL_CreateTexture(r->renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_TARGET, kDesignWidth,
+                                              kDesignHeight));
+    if (!r->design_target_) {
+      *error = std::string("design frame texture: ") + SDL_GetError();
+      return nullptr;
+    }
+    SDL_SetTextureScaleMode(r->design_target_.get(), SDL_ScaleModeLinear);
+  } else {
+    if (!r->use_software(error)) return nullptr;
+    if (r->description_.empty()) r->description_ = "software";
+    r->framebuffer_ = std::make_unique<WindowFramebuffer>(r->window_.get());
   }
-  if (!r->renderer_) {
-    *error = std::string("SDL_CreateRenderer: ") + SDL_GetError();
-    return nullptr;
-  }
-  r->design_target_.reset(SDL_CreateTexture(r->renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_TARGET, kDesignWidth, kDesignHeight));
-  if (!r->design_target_) {
-    *error = std::string("design frame texture: ") + SDL_GetError();
-    return nullptr;
-  }
-  SDL_SetTextureScaleMode(r->design_target_.get(), SDL_ScaleModeLinear);
+  r->watch_ = std::make_unique<PictureWatch>(SDL_GetWindowID(r->window_.get()));
   if (!r->load_sprites(sprites, error)) return nullptr;
+  SDL_ShowWindow(r->window_.get());
   return r;
 }
 

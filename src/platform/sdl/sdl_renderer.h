@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "data/font_table.h"
+#include "platform/draw_list.h"
 #include "platform/renderer.h"
 #include "platform/sdl/design_frame.h"
 #include "platform/sdl/font_cache.h"
+#include "platform/sdl/picture_watch.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/text_texture_cache.h"
+#include "platform/sdl/window_framebuffer.h"
 #include "runtime/sprite_table.h"
 
 namespace rp {
@@ -28,16 +32,23 @@ struct WindowOptions {
   std::string title = "rhythmpads";
   int width = 450;
   int height = 800;
-  bool software = false;  // skip the accelerated renderer (tests, broken drivers)
-  bool vsync = true;
+  RendererChoice renderer = RendererChoice::kAuto;
+  bool vsync = true;  // the accelerated renderer only
 };
 
 // Renderer on SDL_Renderer. Every sprite is baked into a texture when the
 // renderer is made, so a missing image fails at start-up, not mid-run.
 // Headless it draws straight into a 720x1280 surface with the software
-// renderer and needs no video driver; in a window it draws into a 720x1280
-// target texture that end_frame() letterboxes into the window, so read-back
-// is the design frame exactly either way.
+// renderer and needs no video driver. A window drawn in software draws into
+// such a surface too and shows it through the window's framebuffer; an
+// accelerated window draws into a 720x1280 target texture. end_frame()
+// letterboxes the design frame into the window, so read-back is the design
+// frame exactly in every case.
+//
+// A frame's calls are kept as a DrawList and drawn at end_frame(). A frame
+// whose list equals the last one drawn is neither drawn nor presented: its
+// picture is already there. Events that lose the window's picture force the
+// next frame to be drawn.
 class SdlRenderer final : public Renderer {
  public:
   ~SdlRenderer() override;
@@ -64,6 +75,13 @@ class SdlRenderer final : public Renderer {
   [[nodiscard]] const std::string& last_error() const { return error_; }
   // Width and height in pixels that draw_text would give the string.
   bool measure_text(std::string_view utf8, const TextStyle& style, int* w, int* h);
+  // Frames drawn and presented, and frames left as they were.
+  [[nodiscard]] long frames_drawn() const { return frames_drawn_; }
+  [[nodiscard]] long frames_kept() const { return frames_kept_; }
+  // Draw the next frame even if it equals the last (its picture was lost).
+  void picture_lost() { picture_lost_ = true; }
+  // What draws: "software" or the accelerated renderer's name, and why.
+  [[nodiscard]] const std::string& description() const { return description_; }
 
  private:
   friend std::unique_ptr<SdlRenderer> make_headless_renderer(const SpriteTable&, const FontTable&,
@@ -75,6 +93,16 @@ class SdlRenderer final : public Renderer {
   bool load_sprites(const SpriteTable& sprites, std::string* error);
   const TextTexture* text_texture(std::string_view utf8, const TextStyle& style);
   void note_error(const std::string& message);
+  bool use_software(std::string* error);
+  DrawList& recording();
+  // Drawing proper, into the current target.
+  void paint(const DrawList& list);
+  void paint_backdrop_texture();
+  void paint_backdrop(double view_y);
+  void paint_sprite(int sprite, double x, double y, double w, double h, double alpha);
+  void paint_text(std::string_view utf8, double x, double y, const TextStyle& style);
+  void paint_fill(double x, double y, double w, double h, std::uint32_t rgb, double alpha);
+  void present();
 
   // Declaration order is teardown order in reverse: fonts and textures go
   // before their renderer, the renderer before its window and surface.
@@ -86,15 +114,28 @@ class SdlRenderer final : public Renderer {
   LibraryGuard libraries_;
   std::unique_ptr<FontLocator> locator_;
   WindowPtr window_;
-  SurfacePtr frame_;  // headless drawing surface
+  std::unique_ptr<PictureWatch> watch_;
+  std::unique_ptr<WindowFramebuffer> framebuffer_;  // software window
+  SurfacePtr frame_;  // the drawing surface, headless and software window
   SdlRendererPtr renderer_;
-  TexturePtr design_target_;  // window mode
+  TexturePtr design_target_;  // accelerated window
   // Sprites of one opaque colour (a fade's black), drawn as filled
   // rectangles: a stretched, translucent texture is slow in software.
   std::vector<std::optional<std::uint32_t>> solid_;
-  TexturePtr backdrop_;  // the retained backdrop, content-tall
+  std::vector<bool> opaque_;  // every pixel opaque
+  TexturePtr backdrop_;       // the retained backdrop, content-tall
   int backdrop_height_ = 0;
   bool in_backdrop_ = false;
+  std::uint32_t backdrop_background_ = 0;
+  std::uint64_t backdrop_version_ = 0;  // which drawing of the backdrop shows
+  DrawList backdrop_list_;              // what the backdrop holds, to redraw it
+  DrawList frame_list_;                 // the frame being made
+  DrawList shown_list_;                 // the frame on screen
+  bool shown_ = false;                  // shown_list_ is on screen
+  bool picture_lost_ = false;
+  long frames_drawn_ = 0;
+  long frames_kept_ = 0;
+  std::string description_;
   // The clear of a frame waits for its first drawing, so that a backdrop
   // that covers the frame makes it unnecessary.
   bool clear_pending_ = false;

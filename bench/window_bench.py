@@ -1,0 +1,255 @@
+"""Runs the app in a window on an X display and measures it as a user meets it.
+
+Called by bench/window.sh, which starts the display and points OpenAL Soft's
+wave writer at WORK/out.wav. Prints the whole-process CPU (all threads) of
+three cases, press-to-sound of a dozen presses and the underrun count.
+
+Press-to-sound is the time from the mouse-down to the moment the wave writer
+mixed the block that holds the loop's first sample. The writer mixes a block
+of P frames as soon as P frames of real time have passed since it started,
+and its file grows in 4 KiB steps; watching the file grow gives the time at
+which the writer started, so every sample has a time.
+"""
+
+import argparse
+import os
+import re
+import statistics
+import struct
+import subprocess
+import sys
+import threading
+import time
+
+import x11_probe
+
+RATE = 48000
+DESIGN_W, DESIGN_H = 720, 1280
+PAD_1 = (84, 400)
+STOP_BUTTON = (640, 256)
+GAP_BETWEEN_PADS_X = 153  # a column of background between pads 1 and 2
+
+
+class App:
+    def __init__(self, binary, display, work, extra):
+        # The library's own log names the period it runs with.
+        env = dict(os.environ, DISPLAY=display, ALSOFT_LOGLEVEL="3")
+        self.log_path = os.path.join(work, "app.log")
+        self.log = open(self.log_path, "w")
+        self.proc = subprocess.Popen(
+            [binary, "--start-screen", "room_1_sharqy_1", "--ads", "never",
+             "--storage", os.path.join(work, "storage")] + extra,
+            env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        wid = subprocess.check_output(
+            ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^rhythmpads$"],
+            env=env, timeout=30).split()[0]
+        shell = subprocess.check_output(["xdotool", "getwindowgeometry", "--shell", wid],
+                                        env=env).decode()
+        geo = dict(line.split("=") for line in shell.split())
+        self.x, self.y = int(geo["X"]), int(geo["Y"])
+        self.w, self.h = int(geo["WIDTH"]), int(geo["HEIGHT"])
+        self.scale = min(self.w / DESIGN_W, self.h / DESIGN_H)
+        self.off_x = (self.w - DESIGN_W * self.scale) / 2
+        self.off_y = (self.h - DESIGN_H * self.scale) / 2
+
+    def screen_point(self, design_x, design_y):
+        return (self.x + self.off_x + design_x * self.scale,
+                self.y + self.off_y + design_y * self.scale)
+
+    def cpu_seconds(self):
+        with open(f"/proc/{self.proc.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        ticks = os.sysconf("SC_CLK_TCK")
+        return (int(fields[11]) + int(fields[12])) / ticks  # utime + stime, all threads
+
+    def log_text(self):
+        self.log.flush()
+        with open(self.log_path) as log:
+            return log.read()
+
+    def underruns(self):
+        counts = re.findall(r"ran dry \((\d+) so far\)", self.log_text())
+        return int(counts[-1]) if counts else 0
+
+    def stop(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        self.log.close()
+
+
+class FileGrowth(threading.Thread):
+    """Notes the moments at which a file grows."""
+
+    def __init__(self, path):
+        super().__init__(daemon=True)
+        self.path = path
+        self.steps = []  # (monotonic time, size)
+        self.done = False
+
+    def run(self):
+        last = -1
+        while not self.done:
+            try:
+                size = os.stat(self.path).st_size
+            except FileNotFoundError:
+                size = -1
+            now = time.monotonic()
+            if size != last:
+                self.steps.append((now, size))
+                last = size
+            time.sleep(0.0002)
+
+
+def measure_cpu(app, seconds):
+    start_cpu, start = app.cpu_seconds(), time.monotonic()
+    time.sleep(seconds)
+    return 100 * (app.cpu_seconds() - start_cpu) / (time.monotonic() - start)
+
+
+def click(display, app, design_point, hold=0.06):
+    display.move(*app.screen_point(*design_point))
+    pressed = display.button(True)
+    time.sleep(hold)
+    display.button(False)
+    return pressed
+
+
+def drag(display, app, seconds):
+    """Up and down continuously at 120 motion events a second. The point
+    grabbed stays under the finger, so the finger starts low and goes up to
+    scroll the screen down, and back."""
+    x = GAP_BETWEEN_PADS_X
+    top, bottom = 470, 1150
+    display.move(*app.screen_point(x, bottom))
+    display.button(True)
+    start = time.monotonic()
+    while time.monotonic() - start < seconds:
+        phase = ((time.monotonic() - start) / 1.2) % 1.0  # 1.2 s up and down
+        y = bottom - (bottom - top) * (2 * phase if phase < 0.5 else 2 - 2 * phase)
+        display.move(*app.screen_point(x, y))
+        time.sleep(1 / 120)
+    display.move(*app.screen_point(x, bottom))  # back to the top of the screen
+    time.sleep(0.1)
+    display.button(False)
+
+
+def read_wave(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    fmt = data.index(b"fmt ")
+    tag, channels, rate, _, block_align, bits = struct.unpack("<HHIIHH", data[fmt + 8: fmt + 24])
+    data_at = data.index(b"data", fmt) + 8
+    if rate != RATE:
+        raise RuntimeError(f"wave file at {rate} Hz")
+    is_float = bits == 32 and (tag == 3 or tag == 0xFFFE)
+    if not is_float and bits != 16:
+        raise RuntimeError(f"wave format with {bits} bits is not handled")
+    body = data[data_at:]
+    frames = len(body) // block_align
+    code = "f" if is_float else "h"
+    scale = 1.0 if is_float else 1 / 32768
+    samples = struct.unpack(f"<{frames * channels}{code}", body[:frames * block_align])
+    mono = [max(abs(samples[i * channels + c]) for c in range(channels)) * scale
+            for i in range(frames)]
+    return data_at, block_align, mono
+
+
+def writer_start(steps, data_at, block_align, period):
+    """Monotonic time at which the wave writer started mixing, and the
+    median lateness of its blocks after their due time."""
+    offsets = []
+    for seen, size in steps:
+        if size <= data_at or size % 4096 != 0:
+            continue  # only the buffer's flushes mark a known block
+        frame = (size - data_at) // block_align
+        block = frame // period
+        offsets.append(seen - (block + 1) * period / RATE)
+    if len(offsets) < 10:
+        raise RuntimeError("the wave file grew too seldom to time it")
+    start = min(offsets)
+    return start, statistics.median(o - start for o in offsets)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--display", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--seconds", type=float, default=10)
+    parser.add_argument("--presses", type=int, default=12)
+    parser.add_argument("app_args", nargs="*")
+    args = parser.parse_args()
+
+    wave_path = os.path.join(args.work, "out.wav")
+    growth = FileGrowth(wave_path)
+    growth.start()
+    display = x11_probe.Display(args.display)
+    app = App(args.app, args.display, args.work, args.app_args)
+    results = {}
+    try:
+        time.sleep(2)  # start-up done, first frames drawn
+        log = app.log_text()
+        renderer = re.search(r"renderer: (.*)", log)
+        period = re.findall(r'Found period_size = "(\d+)"', log)
+        periods = re.findall(r'Found periods = "(\d+)"', log)
+        if "Wave File Writer" not in log or not period:
+            raise RuntimeError("the app did not open the wave writer:\n" + log)
+        period = int(period[-1])
+        print(f"renderer: {renderer.group(1) if renderer else '?'}")
+        print(f"audio: wave writer, {period} frames x {periods[-1] if periods else '?'} periods")
+        print(f"window: {app.w}x{app.h}")
+
+        results["idle"] = measure_cpu(app, args.seconds)
+        click(display, app, PAD_1)
+        time.sleep(1)
+        results["loop"] = measure_cpu(app, args.seconds)
+        before = app.underruns()
+        cpu_start, wall_start = app.cpu_seconds(), time.monotonic()
+        drag(display, app, args.seconds)
+        results["drag"] = 100 * (app.cpu_seconds() - cpu_start) / (time.monotonic() - wall_start)
+        results["drag_underruns"] = app.underruns() - before
+
+        presses = []
+        frame = 1 / 60
+        for k in range(args.presses):
+            click(display, app, STOP_BUTTON)
+            time.sleep(0.35)  # the loop fades out and the mixer falls silent
+            time.sleep(k * frame / args.presses)  # every phase of the frame in turn
+            presses.append(click(display, app, PAD_1))
+            time.sleep(0.45)
+        click(display, app, STOP_BUTTON)
+        time.sleep(0.3)
+        results["underruns"] = app.underruns()
+    finally:
+        app.stop()
+        growth.done = True
+        growth.join()
+        display.close()
+
+    data_at, block_align, mono = read_wave(wave_path)
+    start, lateness = writer_start(growth.steps, data_at, block_align, period)
+    latencies = []
+    for pressed in presses:
+        first = max(0, int((pressed - start) * RATE) - RATE // 100)
+        onset = next((i for i in range(first, len(mono)) if mono[i] > 1e-3), None)
+        if onset is None:
+            raise RuntimeError("a press made no sound")
+        mixed = start + (onset // period + 1) * period / RATE + lateness
+        latencies.append(1000 * (mixed - pressed))
+
+    print(f"cpu, nothing moving:          {results['idle']:.1f}% of a core")
+    print(f"cpu, a loop playing:          {results['loop']:.1f}%")
+    print(f"cpu, dragging up and down:    {results['drag']:.1f}%")
+    print(f"press to sound, {len(latencies)} presses:  median {statistics.median(latencies):.1f} ms, "
+          f"worst {max(latencies):.1f} ms  ({', '.join(f'{x:.1f}' for x in latencies)})")
+    print(f"underruns: {results['drag_underruns']} during the drag, "
+          f"{results['underruns']} in the whole run")
+    print(f"wave writer blocks mixed {1000 * lateness:.2f} ms after due (median)")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,83 @@
+#include "platform/draw_list.h"
+
+namespace rp {
+
+void DrawList::clear() {
+  calls_.clear();
+  text_.clear();
+}
+
+std::uint32_t DrawList::keep(std::string_view text) {
+  const auto at = static_cast<std::uint32_t>(text_.size());
+  text_.append(text);
+  return at;
+}
+
+void DrawList::background(std::uint32_t rgb) {
+  DrawCall call;
+  call.op = DrawCall::Op::kBackground;
+  call.rgb = rgb;
+  calls_.push_back(call);
+}
+
+void DrawList::backdrop(double view_y, std::uint64_t version) {
+  DrawCall call;
+  call.op = DrawCall::Op::kBackdrop;
+  call.id = version;
+  call.x = view_y;
+  calls_.push_back(call);
+}
+
+void DrawList::sprite(int sprite, double x, double y, double w, double h, double alpha) {
+  DrawCall call;
+  call.op = DrawCall::Op::kSprite;
+  call.id = static_cast<std::uint64_t>(sprite);
+  call.x = x;
+  call.y = y;
+  call.w = w;
+  call.h = h;
+  call.alpha = alpha;
+  calls_.push_back(call);
+}
+
+void DrawList::text(std::string_view utf8, double x, double y, const TextStyle& style) {
+  DrawCall call;
+  call.op = DrawCall::Op::kText;
+  call.align = style.align;
+  call.rgb = style.colour;
+  call.x = x;
+  call.y = y;
+  call.w = style.size;
+  call.text_at = keep(utf8);
+  call.text_size = static_cast<std::uint32_t>(utf8.size());
+  call.font_at = keep(style.font);
+  call.font_size = static_cast<std::uint32_t>(style.font.size());
+  calls_.push_back(call);
+}
+
+void DrawList::fill(double x, double y, double w, double h, std::uint32_t rgb, double alpha) {
+  DrawCall call;
+  call.op = DrawCall::Op::kFill;
+  call.rgb = rgb;
+  call.x = x;
+  call.y = y;
+  call.w = w;
+  call.h = h;
+  call.alpha = alpha;
+  calls_.push_back(call);
+}
+
+std::string_view DrawList::text_of(const DrawCall& call) const {
+  return std::string_view(text_).substr(call.text_at, call.text_size);
+}
+
+TextStyle DrawList::style_of(const DrawCall& call) const {
+  TextStyle style;
+  style.font = std::string(std::string_view(text_).substr(call.font_at, call.font_size));
+  style.colour = call.rgb;
+  style.align = call.align;
+  style.size = call.w;
+  return style;
+}
+
+}  // namespace rp

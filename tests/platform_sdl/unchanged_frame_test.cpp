@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "platform/sdl/sdl_renderer.h"
+#include "test_support.h"
+
+namespace rp {
+namespace {
+
+using Draw = std::function<void(SdlRenderer&, int sprite)>;
+
+void scene(SdlRenderer& r, int sprite) {
+  r.begin_frame(0x101010);
+  r.draw_sprite(sprite, 200, 300, 100, 50, 0.75);
+  r.fill_rect(0, 0, 720, 10, 0xffffff, 1);
+  r.draw_text("42", 360, 600, TextStyle{"ui", 0xffffff, HAlign::kCenter, 0});
+  r.end_frame();
+}
+
+std::vector<unsigned char> pixels_of(SdlRenderer& r) {
+  SurfacePtr shot = r.read_frame();
+  if (!shot) return {};
+  const auto* bytes = static_cast<const unsigned char*>(shot->pixels);
+  return {bytes, bytes + static_cast<std::size_t>(shot->pitch) * shot->h};
+}
+
+struct SecondFrame {
+  const char* name;
+  Draw draw;
+  bool drawn;
+};
+
+// What a second frame after `scene` does: drawn when its picture differs,
+// kept when it would be the same.
+class SecondFrameAfterScene : public ::testing::TestWithParam<SecondFrame> {
+ protected:
+  void SetUp() override {
+    red_ = sprites_.add(test::sprite("red_box", "images/red_box.svg", 100, 50));
+    RendererOptions options;
+    options.data_dir = test::fixtures_dir();
+    std::string error;
+    renderer_ = make_headless_renderer(sprites_, test::test_fonts(), std::move(options), &error);
+    ASSERT_TRUE(renderer_) << error;
+  }
+
+  SpriteTable sprites_;
+  int red_ = -1;
+  std::unique_ptr<SdlRenderer> renderer_;
+};
+
+TEST_P(SecondFrameAfterScene, IsDrawnOnlyWhenItsPictureDiffers) {
+  scene(*renderer_, red_);
+  GetParam().draw(*renderer_, red_);
+  EXPECT_EQ(renderer_->frames_drawn(), GetParam().drawn ? 2 : 1);
+  EXPECT_EQ(renderer_->frames_kept(), GetParam().drawn ? 0 : 1);
+  EXPECT_TRUE(renderer_->last_error().empty()) << renderer_->last_error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, SecondFrameAfterScene,
+    ::testing::Values(
+        SecondFrame{"TheSame", scene, false},
+        SecondFrame{"TheSamePlusInvisibleCalls",
+                    [](SdlRenderer& r, int sprite) {
+                      r.begin_frame(0x101010);
+                      r.draw_sprite(sprite, 200, 300, 100, 50, 0.75);
+                      r.draw_sprite(sprite, 0, 0, 100, 50, 0);
+                      r.fill_rect(0, 0, 720, 10, 0xffffff, 1);
+                      r.fill_rect(5, 5, 0, 10, 0xffffff, 1);
+                      r.draw_text("42", 360, 600, TextStyle{"ui", 0xffffff, HAlign::kCenter, 0});
+                      r.draw_text("", 0, 0, TextStyle{"ui", 0xffffff, HAlign::kCenter, 0});
+                      r.end_frame();
+                    },
+                    false},
+        SecondFrame{"SpriteMoved",
+                    [](SdlRenderer& r, int sprite) {
+                      r.begin_frame(0x101010);
+                      r.draw_sprite(sprite, 201, 300, 100, 50, 0.75);
+                      r.fill_rect(0, 0, 720, 10, 0xffffff, 1);
+                      r.draw_text("42", 360, 600, TextStyle{"ui", 0xffffff, HAlign::kCenter, 0});
+                      r.end_frame();
+                    },
+                    true},
+        SecondFrame{"OtherWords",
+                    [](SdlRenderer& r, int sprite) {
+                      r.begin_frame(0x101010);
+                      r.draw_sprite(sprite, 200, 300, 100, 50, 0.75);
+                      r.fill_rect(0, 0, 720, 10, 0xffffff, 1);
+                      r.draw_text("43", 360, 600, TextStyle{"ui", 0xffffff, HAlign::kCenter, 0});
+                      r.end_frame();
+                    },
+                    true},
+        SecondFrame{"NothingButTheBackground",
+                    [](SdlRenderer& r, int) {
+                      r.begin_frame(0x101010);
+                      r.end_frame();
+                    },
+                    true}),
+    [](const ::testing::TestParamInfo<SecondFrame>& info) { return std::string(info.param.name); });
+
+class Backdrops : public SecondFrameAfterScene {};
+
+TEST_F(Backdrops, ABackdropDrawnAnewRedrawsTheFrameEvenWithTheSameCalls) {
+  const auto frame = [this](bool new_backdrop, int x) {
+    renderer_->begin_frame(0x101010);
+    if (new_backdrop) {
+      ASSERT_TRUE(renderer_->begin_backdrop(2000, 0x202020));
+      renderer_->draw_sprite(red_, x, 1500, 100, 50, 1);
+      renderer_->end_backdrop();
+    }
+    renderer_->draw_backdrop(1000);
+    renderer_->end_frame();
+  };
+  frame(true, 10);
+  frame(false, 10);
+  EXPECT_EQ(renderer_->frames_kept(), 1);
+  const auto before = pixels_of(*renderer_);
+  frame(true, 300);  // the frame's own calls are the same, its backdrop is not
+  EXPECT_EQ(renderer_->frames_drawn(), 2);
+  EXPECT_NE(pixels_of(*renderer_), before);
+}
+
+TEST_F(Backdrops, AKeptFrameReadsBackAsTheFrameDrawnBeforeIt) {
+  scene(*renderer_, red_);
+  const auto drawn = pixels_of(*renderer_);
+  scene(*renderer_, red_);
+  ASSERT_EQ(renderer_->frames_kept(), 1);
+  EXPECT_EQ(pixels_of(*renderer_), drawn);
+}
+
+}  // namespace
+}  // namespace rp
