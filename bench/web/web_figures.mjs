@@ -156,7 +156,22 @@ async function loops(browser, base, names) {
         const across = Math.max(maxStep(out, length - 2, length + 3),
                                 maxStep(out, 2 * length - 2, 2 * length + 3));
         const inside = maxStep(out, 1, length - 2);
-        return {name, length, rate: decoded.sampleRate, lsb: worst * 32768, across, inside};
+        // At the tempo knob's ends the seam falls between samples.
+        const ratios = {};
+        for (const factor of [0.88, 17 / 15]) {
+          const pass = Math.floor(length / factor);
+          const slow = new OfflineAudioContext(1, pass + Math.floor(pass / 2), decoded.sampleRate);
+          const voice = slow.createBufferSource();
+          voice.buffer = decoded;
+          voice.loop = true;
+          voice.playbackRate.value = factor;
+          voice.connect(slow.destination);
+          voice.start();
+          const played = (await slow.startRendering()).getChannelData(0);
+          ratios[factor.toFixed(2)] =
+              maxStep(played, pass - 2, pass + 3) / maxStep(played, 1, pass - 2);
+        }
+        return {name, length, rate: decoded.sampleRate, lsb: worst * 32768, across, inside, ratios};
       }));
     }, names.slice(i, i + 8)));
   }
@@ -183,7 +198,9 @@ try {
   const presses = await pressToStart(browser, url, 12);
   console.log('press to start(): median ' + ms(median(presses)) + ', worst ' +
               ms(Math.max(...presses)) + ' over ' + presses.length +
-              ' presses (at most one frame, 16.7 ms)');
+              ' presses (at most one frame, 16.7 ms); each: ' +
+              presses.map((p) => p.toFixed(1)).join(' ') +
+              ' (the first press also makes the AudioContext)');
 
   const sounds = JSON.parse(fs.readFileSync(path.join(root, 'data/sounds.json'), 'utf8')).sounds;
   const names = sounds.map((s) => s.name).filter((n) => n !== 'klick_crash');
@@ -196,6 +213,12 @@ try {
               'seams steeper than the inside: ' + worse.length + ' (largest seam step / largest ' +
               'inside step ' + ratio.toFixed(2) + ')');
   for (const r of worse) console.log('  ' + r.name + ': seam ' + r.across + ' > inside ' + r.inside);
+  for (const factor of ['0.88', '1.13']) {
+    const ratios = looped.map((r) => r.ratios[factor]);
+    console.log('  at playbackRate ' + factor + ': largest seam step / largest inside step ' +
+                Math.max(...ratios).toFixed(2) + ', seams steeper than the inside: ' +
+                ratios.filter((x) => x > 1).length);
+  }
 } finally {
   await browser.close();
   server.close();
