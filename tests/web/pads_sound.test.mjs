@@ -84,7 +84,6 @@ describe('pads', () => {
 
   test(
       'once the screen\'s recordings have loaded, a press starts its loop in the frame of the press',
-      {todo: 'loading a whole screen through the decoded-audio budget drops its first recordings'},
       async (t) => {
         const {app} = await openRoom(t);
         await app.page.waitForFunction(() => {
