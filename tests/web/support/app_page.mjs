@@ -60,12 +60,13 @@ export class AppPage {
     page.on('pageerror', (error) => this.errors.push(String(error)));
   }
 
-  // A new tab in a browser context of its own, at the app's address. The
-  // functions `init` run in the page before its own scripts.
-  static async open(browser, site, options = {}, init = []) {
+  // A new tab in a browser context of its own, at the app's address, in
+  // `viewport` (a phone unless given). The functions `init` run in the page
+  // before its own scripts.
+  static async open(browser, site, options = {}, {init = [], viewport = PHONE} = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    await page.setViewport(PHONE);
+    await page.setViewport(viewport);
     for (const script of [recordSources, ...init]) await page.evaluateOnNewDocument(script);
     const app = new AppPage(context, page);
     await page.goto(appUrl(site, options));
@@ -153,6 +154,17 @@ export class AppPage {
   // app.
   async lift() {
     await this.page.touchscreen.touchEnd();
+  }
+
+  // A mouse click: button down and up, a frame after each.
+  async click(x, y) {
+    const at = await this.toCss(x, y);
+    await this.page.mouse.move(at.cssX, at.cssY);
+    await this.page.mouse.down();
+    await this.waitFrames(1);
+    await this.page.mouse.up();
+    await this.waitFrames(1);
+    return at;
   }
 
   async tap(x, y) {

@@ -19,9 +19,9 @@ export function sharedBrowser() {
 }
 
 // Starts a site with `routes` and opens the app on it with the query
-// `options` (or options(site)), `init` run before the page's scripts. Both
-// go when test `t` ends.
-export async function openApp(t, browser, {routes = {}, options = {}, init = []} = {}) {
+// `options` (or options(site)), `init` run before the page's scripts, in
+// `viewport` (a phone unless given). Both go when test `t` ends.
+export async function openApp(t, browser, {routes = {}, options = {}, init = [], viewport} = {}) {
   const site = await startSite({routes});
   let app = null;
   t.after(async () => {
@@ -29,6 +29,6 @@ export async function openApp(t, browser, {routes = {}, options = {}, init = []}
     await site.stop();
   });
   app = await AppPage.open(
-      browser, site, typeof options === 'function' ? options(site) : options, init);
+      browser, site, typeof options === 'function' ? options(site) : options, {init, viewport});
   return {site, app};
 }
