@@ -47,16 +47,11 @@ describe('start options', () => {
     });
   }
 
-  test(
-      'a failed start hides the canvas and throws nothing', {
-        todo: 'the page shows its message ' +
-            'before the canvas is set up'
-      },
-      async (t) => {
-        const {app, page} = await failedStart(t, {today: '2026-13-45'});
-        assert.equal(page.canvas, 'none');
-        assert.deepEqual(app.errors, []);
-      });
+  test('a failed start hides the canvas and throws nothing', async (t) => {
+    const {app, page} = await failedStart(t, {today: '2026-13-45'});
+    assert.equal(page.canvas, 'none');
+    assert.deepEqual(app.errors, []);
+  });
 
   test('the page\'s own origin may be given as a plain http maker server', async (t) => {
     const {site, app} = await openApp(t, browser(), {options: (s) => ({'maker-server': s.origin})});

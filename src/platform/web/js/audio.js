@@ -22,6 +22,7 @@ mergeInto(LibraryManager.library, {
     clock: 0,
     ended: [],
     starts: [],      // performance.now() of each voice start, for the page's figures
+    onStart: null,
     screen: 0,       // counts preloads: each entered screen's recordings
 
     open: function(voices) {
@@ -199,8 +200,10 @@ mergeInto(LibraryManager.library, {
       v.base = 0;
       v.since = context.currentTime;
       e.lastUse = ++RPAudio.clock;
-      RPAudio.starts.push(performance.now());
+      var now = performance.now();
+      RPAudio.starts.push(now);
       if (RPAudio.starts.length > 1000) RPAudio.starts.shift();
+      if (RPAudio.onStart) RPAudio.onStart(now);
     },
 
     finish: function(slot, v) {

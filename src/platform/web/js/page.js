@@ -62,17 +62,27 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('visibilitychange', function() { RPPage.lastTime = null; });
     },
 
+    // A press's time to the start of the voice it asks for, which is in the
+    // press's own frame, or later when its recording is still loading.
+    pressed: null,
+    startedAfterPress: function(at) {
+      if (RPPage.pressed === null) return;
+      RPPage.pressToStart.push(at - RPPage.pressed);
+      RPPage.pressed = null;
+    },
+
     frame: function() {
-      var starts = RPAudio.starts.length;
-      var pressed = RPPage.pointer.length > 0 ? RPPage.downs.splice(0) : [];
+      if (RPPage.pointer.length > 0 && RPPage.downs.length > 0) {
+        RPPage.pressed = RPPage.downs[0];
+        RPPage.downs = [];
+      }
       var begin = performance.now();
       var going = Module['_rp_web_frame']() !== 0;
       var end = performance.now();
       RPPage.frameMs.push(end - begin);
       if (RPPage.frameMs.length > 3600) RPPage.frameMs.shift();
-      if (pressed.length > 0 && RPAudio.starts.length > starts) {
-        RPPage.pressToStart.push(RPAudio.starts[RPAudio.starts.length - 1] - pressed[0]);
-      }
+      // A press that asked for no sound is done with.
+      if (!RPAudio.voices.some(function(v) { return v && !v.source; })) RPPage.pressed = null;
       if (RPPage.firstFrameAt === null) RPPage.firstFrameAt = end;
       return going;
     },
@@ -110,11 +120,12 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // The canvas may not be set up yet when the app cannot start.
     show: function(text) {
       var message = document.getElementById('rp-message');
       message.textContent = text;
       message.style.display = 'block';
-      RPCanvas.canvas.style.display = 'none';
+      document.getElementById('rp-canvas').style.display = 'none';
     },
   },
 
@@ -153,6 +164,7 @@ mergeInto(LibraryManager.library, {
   rp_page_started__deps: ['$RPPage'],
   rp_page_started: function() {
     RPPage.listen();
+    RPAudio.onStart = RPPage.startedAfterPress;
     RPPage.running = true;
     window.rhythmpads = {
       audio: RPAudio,
