@@ -1,7 +1,9 @@
 // The app runs 60 frames of app time a second whatever the display's rate,
 // and a hidden tab's time does not count. The page's animation callback is
 // replaced by one at a chosen rate, so that a 120 Hz or a 30 Hz display can
-// be played in a headless browser.
+// be played in a headless browser. The display's callbacks drive the frames
+// while a finger is down or the picture moves; a still screen runs on a
+// timer.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
@@ -60,6 +62,15 @@ async function openAt(rate) {
   return {context, page};
 }
 
+// A finger held down on an empty part of first_page.
+async function holdFinger(page) {
+  const point = await page.evaluate(() => {
+    const box = document.getElementById('rp-canvas').getBoundingClientRect();
+    return {x: box.left + box.width / 2, y: box.top + box.height * 0.02};
+  });
+  await page.touchscreen.touchStart(point.x, point.y);
+}
+
 // App frames per second of page time over `ms`.
 async function frameRate(page, ms) {
   return page.evaluate(async (span) => {
@@ -73,11 +84,22 @@ async function frameRate(page, ms) {
 for (const rate of [120, 30]) {
   test(`a ${rate} Hz display still runs 60 app frames a second`, async () => {
     const {context, page} = await openAt(rate);
+    await holdFinger(page);
     const fps = await frameRate(page, 2000);
     assert.ok(Math.abs(fps - 60) <= 6, `${fps.toFixed(1)} frames a second`);
     await context.close();
   });
 }
+
+test('a still screen runs 60 app frames a second on its timer', async () => {
+  // A display far too slow for the app: once the screen's fade is over, the
+  // timer keeps the frames coming.
+  const {context, page} = await openAt(10);
+  await page.waitForFunction(() => window.rhythmpadsTrace.length > 60);
+  const fps = await frameRate(page, 2000);
+  assert.ok(Math.abs(fps - 60) <= 6, `${fps.toFixed(1)} frames a second`);
+  await context.close();
+});
 
 test('a hidden tab pauses and does not catch up when shown again', async () => {
   const {context, page} = await openAt(60);

@@ -166,12 +166,15 @@ mergeInto(LibraryManager.library, {
       return true;
     },
 
+    presentedAt: 0,  // performance.now() of the last frame drawn
+
     present: function() {
       var ops = RPCanvas.frameOps;
       RPCanvas.frameOps = [];
       if (!RPCanvas.stale && RPCanvas.sameOps(ops, RPCanvas.lastOps)) return false;
       RPCanvas.lastOps = ops;
       RPCanvas.stale = false;
+      RPCanvas.presentedAt = performance.now();
       var g = RPCanvas.main;
       var s = RPCanvas.scale;
       g.setTransform(s, 0, 0, s, 0, 0);

@@ -6,6 +6,11 @@
 // the app always runs 60 frames of app time a second, so a 120 Hz display
 // runs a frame every other callback and a slow one runs two. A hidden tab
 // gets no callbacks and its time does not count: the app pauses.
+//
+// While the picture stands still and no finger is down, a timer drives the
+// frames instead: a browser that is animating holds a touch back until its
+// next animation frame, so a press on a still screen would wait up to a
+// frame before the app saw it.
 
 mergeInto(LibraryManager.library, {
   $RPPage__deps: ['$RPCanvas', '$RPAudio', '$RPDevice'],
@@ -101,9 +106,26 @@ mergeInto(LibraryManager.library, {
       if (!RPPage.frame()) RPPage.running = false;
     },
 
+    stillFor: 40,  // ms without a drawn frame before the timer takes over
+
+    next: function() {
+      var still = performance.now() - RPCanvas.presentedAt > RPPage.stillFor;
+      if (still && RPPage.active === null && !document.hidden) {
+        var wait = Math.max(0, RPPage.period - RPPage.owed - (performance.now() - RPPage.lastTime));
+        setTimeout(function() { RPPage.tick(performance.now()); }, wait);
+      } else {
+        window.requestAnimationFrame(RPPage.tick);
+      }
+    },
+
     tick: function(now) {
       if (!RPPage.running) return;
-      window.requestAnimationFrame(RPPage.tick);
+      if (document.hidden) {  // a timer may still fire in a hidden tab
+        RPPage.lastTime = null;
+        window.requestAnimationFrame(RPPage.tick);
+        return;
+      }
+      RPPage.next();
       if (Module['_rp_web_ready']() === 0) return;  // sprites and fonts still loading
       if (RPPage.lastTime === null) {
         RPPage.lastTime = now - RPPage.period;  // the first callback runs a frame
