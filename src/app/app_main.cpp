@@ -13,6 +13,7 @@
 #include "app/platform_setup.h"
 #include "app/screens.h"
 #include "app/trace_writer.h"
+#include "app/user_recordings.h"
 #include "data/data_error.h"
 #include "data/layout_loader.h"
 #include "data/sprite_loader.h"
@@ -34,6 +35,7 @@ struct AppData {
   Catalogue catalogue;
   std::vector<LinkRow> links;
   AppSettings settings;
+  RhythmSheets rhythm_sheets;
 };
 
 AppData load_data(const std::filesystem::path& dir, const Options& o) {
@@ -43,6 +45,7 @@ AppData load_data(const std::filesystem::path& dir, const Options& o) {
   data.sounds = SoundList::load(dir / "sounds.json");
   data.catalogue = Catalogue::load(dir / "catalogue.json", data.sounds);
   data.links = load_link_table(dir / "links.json");
+  data.rhythm_sheets = RhythmSheets::load(dir / "rhythms.json", data.sounds);
   data.settings = load_app_settings(dir / "settings.json", o.maker_server, o.store);
   for (const LinkRow& row : data.links) {
     if (data.sprites.find(row.type) < 0) {
@@ -208,6 +211,9 @@ int app_main(int argc, char** argv) {
                 platform->log.get(),   platform->ads.get()};
   }
   game->display_height = platform->display_height;
+  note_user_recordings(data->rhythm_sheets, data->sounds, recording_folders(storage_dir).front(),
+                       *platform->log);
+  game->rhythm_sheets = &data->rhythm_sheets;
   world->set_renderer(platform->renderer.get());
 
   LoopSettings loop_settings{o.frames, o.screenshots, o.headless};

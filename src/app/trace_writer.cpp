@@ -41,6 +41,7 @@ void TraceWriter::write_frame(const World& world, const SharedState& state, Call
     instances.push_back(std::move(item));
   }
   line["instances"] = std::move(instances);
+  line["readout"] = state.readout.to_json();
   out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   out_.flush();
 }
