@@ -26,10 +26,11 @@ class Mixer {
   virtual void set_pitch(int sound, double factor) = 0;
   // Gain of every voice of `sound`, now and for later voices; `fade` in ms.
   virtual void set_gain(int sound, double gain, double fade_ms) = 0;
-  // The position of the voice of `sound` started last, as far as the mixer has
-  // mixed it: the first frame of the next block it will mix. Nothing when no
-  // voice of `sound` plays (never started, ended, or silenced by stop_all).
-  // A query, not an operation: it changes nothing.
+  // Where the voice of `sound` started last stands now in its recording: the
+  // frame it will play next (a mixer that mixes in blocks: the first frame of
+  // its next block), with the recording's length and the voice's rate.
+  // Nothing when no voice of `sound` plays (never started, ended, or silenced
+  // by stop_all). A query, not an operation: it changes nothing.
   virtual std::optional<VoicePosition> position(int sound) = 0;
 };
 
