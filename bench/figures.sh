@@ -15,6 +15,10 @@ echo "== per-frame CPU (Google Benchmark, median of 5)"
   "$build/bench/rp_frame_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   | grep -E 'median'
 
+echo "== the readout while a loop plays (Google Benchmark, median of 5)"
+"$build/bench/rp_readout_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  | grep -E 'median'
+
 echo "== start: process start to the first drawn frame, headless (median of 7, ms)"
 for _ in 1 2 3 4 5 6 7; do
   /usr/bin/time -f '%e' "$app" --headless --frames 1 --storage "$work" --today 2026-01-01 \

@@ -38,6 +38,7 @@ int ini_settings_one_input(const std::uint8_t* data, std::size_t size);
 int input_script_one_input(const std::uint8_t* data, std::size_t size);
 int reply_script_one_input(const std::uint8_t* data, std::size_t size);
 int advert_log_one_input(const std::uint8_t* data, std::size_t size);
+int rhythm_sheets_one_input(const std::uint8_t* data, std::size_t size);
 
 struct NamedEntry {
   const char* name;  // also the folder name under corpus/ and regressions/
@@ -56,6 +57,7 @@ inline constexpr NamedEntry kEntries[] = {
     {"input_script", input_script_one_input},
     {"reply_script", reply_script_one_input},
     {"advert_log", advert_log_one_input},
+    {"rhythm_sheets", rhythm_sheets_one_input},
 };
 
 }  // namespace rp::fuzz

@@ -3,11 +3,11 @@
 # fixed rather than taken from GNUInstallDirs.
 set(RP_INSTALL_SHARE_DIR share/rhythmpads)
 
-# Everything the app loads; the rhythm notation only feeds the synthesizer at
-# build time and the maker's site stand-in only serves the local runs.
+# Everything the app loads (the rhythm notation feeds the synthesizer at build
+# time and the readout at run time); the maker's site stand-in only serves the
+# local runs.
 install(DIRECTORY ${RP_SOURCE_DATA_DIR}/
         DESTINATION ${RP_INSTALL_SHARE_DIR}/data
-        PATTERN rhythms.json EXCLUDE
         PATTERN maker_site EXCLUDE)
 
 # The recordings the build rendered (the recordings target, part of ALL).

@@ -19,6 +19,7 @@ AppData load_data(const std::filesystem::path& dir, const Options& o, const Addr
   data.sounds = SoundList::load(dir / "sounds.json");
   data.catalogue = Catalogue::load(dir / "catalogue.json", data.sounds);
   data.links = load_link_table(dir / "links.json");
+  data.rhythm_sheets = RhythmSheets::load(dir / "rhythms.json", data.sounds);
   data.settings = load_app_settings(dir / "settings.json", o.maker_server, o.store, rules);
   for (const LinkRow& row : data.links) {
     if (data.sprites.find(row.type) < 0) {
@@ -101,6 +102,7 @@ AppCore::AppCore(const std::filesystem::path& data_dir, const Options& options,
   world_ = std::make_unique<World>(types_, data_->sprites, layouts_);
   game_ = std::make_unique<Game>(Game{*world_, state_, Services{}, data_->settings,
                                       data_->catalogue, data_->sounds, data_->links});
+  game_->rhythm_sheets = &data_->rhythm_sheets;
   register_all_types(types_, *game_);
   layouts_ = load_layouts(data_dir, all_screens(), types_, data_->sprites, data_->catalogue);
 }

@@ -18,6 +18,7 @@
 #include "data/font_table.h"
 #include "data/layout_loader.h"
 #include "data/link_table.h"
+#include "data/rhythm_sheets.h"
 #include "platform/clock.h"
 #include "platform/local_ads/load_behaviour.h"
 #include "platform/trace/call_log.h"
@@ -36,6 +37,7 @@ struct AppData {
   Catalogue catalogue;
   std::vector<LinkRow> links;
   AppSettings settings;
+  RhythmSheets rhythm_sheets;
 };
 
 // The options of a run that need checking before the data is read: each
@@ -68,6 +70,9 @@ class AppCore {
   [[nodiscard]] World& world() { return *world_; }
   [[nodiscard]] SharedState& state() { return state_; }
   [[nodiscard]] const LayoutSet& layouts() const { return layouts_; }
+  // What the readout knows of each recording; a platform with recordings of
+  // the user's own amends it before the first frame.
+  [[nodiscard]] RhythmSheets& rhythm_sheets() { return data_->rhythm_sheets; }
 
   // Points the handlers at the platform's backends, through recording
   // wrappers when `trace` is given, and makes the frame loop.

@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/platform_setup.h"
 #include "app/trace_writer.h"
+#include "app/user_recordings.h"
 #include "data/data_error.h"
 #include "platform/openal/wav_recorder.h"
 #include "platform/scripted/scripted_http_client.h"
@@ -84,6 +85,10 @@ int app_main(int argc, char** argv) {
     if (!trace) return fail(1, "--trace: cannot write " + o.trace_file);
   }
 
+  // The user's own recordings replace generated ones, and with them what the
+  // readout knows of them.
+  note_user_recordings(app->rhythm_sheets(), app->data().sounds,
+                       recording_folders(storage_dir).front(), *platform->log);
   FrameLoop& loop =
       app->attach(*platform, trace.get(), LoopSettings{o.frames, o.screenshots, o.headless},
                   wav ? std::function<void(const std::int16_t*, int)>(

@@ -7,6 +7,7 @@
 #include "data/app_settings.h"
 #include "data/catalogue.h"
 #include "data/link_table.h"
+#include "data/rhythm_sheets.h"
 #include "runtime/world.h"
 
 namespace rp {
@@ -21,7 +22,8 @@ struct Game {
   const Catalogue& catalogue;
   const SoundList& sounds;
   const std::vector<LinkRow>& links;
-  double display_height = 1280;  // pixels of the device's display
+  double display_height = 1280;                 // pixels of the device's display
+  const RhythmSheets* rhythm_sheets = nullptr;  // null: no rhythm is known
 
   [[nodiscard]] int click_sound() const { return sounds.find("klick_crash"); }
 };

@@ -53,6 +53,7 @@ std::string TraceWriter::frame_line(const World& world, const SharedState& state
     instances.push_back(std::move(item));
   }
   line["instances"] = std::move(instances);
+  line["readout"] = state.readout.to_json();
   return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -20,7 +20,7 @@ FontTable load_fonts(const std::filesystem::path& file) {
     if (font_spec.size < 4 || font_spec.size > 400) entry.fail("size out of range 4..400");
     fonts[name] = font_spec;
   }
-  for (const char* needed : {"label", "caption", "ui", "arabic", "message"}) {
+  for (const char* needed : {"label", "caption", "ui", "arabic", "message", "readout_arabic"}) {
     if (fonts.count(needed) == 0) top.fail(std::string("no font \"") + needed + "\"");
   }
   return fonts;

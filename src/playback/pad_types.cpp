@@ -2,6 +2,7 @@
 
 #include "navigation/highlight.h"
 #include "playback/markers.h"
+#include "playback/readout_strip.h"
 
 namespace rp {
 
@@ -15,12 +16,14 @@ ObjectType pad_type(Game& game, const PadRow& row) {
       .name = row.pad_type, .image = row.label ? "pad_area" : "pad_glyph", .steady_look = true};
   World& world = game.world;
   const int sound = row.sound;
-  type.on_press = [&game, &world, sound](Instance& self) {
+  const std::string pad = row.pad_type;
+  type.on_press = [&game, &world, sound, pad](Instance& self) {
     game.services.mixer->stop_all();
     remove_all_markers(world);
     world.set_timer(self, 0, 1);
     game.state.snd = sound;
     game.services.mixer->play(sound, true, 1);
+    game.state.readout.loop_started(sound, pad);
   };
   type.on_timer[0] = [&world](Instance& self) { world.create(kMarkerType, self.x, self.y); };
   if (row.label) {
@@ -53,6 +56,7 @@ void register_playback_types(TypeRegistry& types, Game& game) {
   for (const PadRow& row : game.catalogue.rows()) types.add(pad_type(game, row));
   types.add(ObjectType{.name = kMarkerType, .image = "cercle_red1", .depth = -100});
   types.add(stop_button(game));
+  types.add(readout_strip(game));
 }
 
 }  // namespace rp

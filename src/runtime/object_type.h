@@ -31,6 +31,9 @@ struct ObjectType {
   bool steady_look = false;
   Handler on_create;
   Handler on_step;  // every frame
+  // Every frame, after every instance's on_step and before drawing: for what
+  // must see the frame's outcome (what the other handlers changed).
+  Handler on_end_step;
   Handler on_draw;  // when present, the instance shows only what it draws
   Handler on_press;
   Handler on_release;

@@ -23,6 +23,7 @@ void World::run_frame(const FrameInput& input) {
   run_timers();
   run_pointer(input.pointer);
   run_steps();
+  run_end_steps();
   draw();
   sweep_dead();
 }
@@ -213,6 +214,12 @@ void World::run_steps() {
   }
 }
 
+void World::run_end_steps() {
+  for (Instance* instance : live_snapshot()) {
+    if (instance->alive && instance->type->on_end_step) instance->type->on_end_step(*instance);
+  }
+}
+
 namespace {
 
 // Larger depth first, so that the smallest depth ends up on top; equal depths
@@ -334,6 +341,14 @@ void World::draw_text(double x, double y, std::string_view text) {
   const double bottom_edge = into_backdrop_ ? layout_->height : layout_->view_height;
   if (top > bottom_edge || top < -200) return;  // outside what is drawn
   renderer_->draw_text(text, x, top, text_style_);
+}
+
+void World::fill_rect(double x, double y, double w, double h, std::uint32_t rgb, double alpha) {
+  if (renderer_ == nullptr || dry_ || alpha <= 0 || w <= 0 || h <= 0) return;
+  const double top = y - (into_backdrop_ ? 0 : view_y_);
+  const double bottom_edge = into_backdrop_ ? layout_->height : layout_->view_height;
+  if (top > bottom_edge || top + h < 0) return;  // outside what is drawn
+  renderer_->fill_rect(x, top, w, h, rgb, std::min(alpha, 1.0));
 }
 
 }  // namespace rp

@@ -38,7 +38,8 @@ class World {
 
   // Frame 0: enter the first screen (its creation handlers run).
   void start(const std::string& screen);
-  // One frame: async deliveries, timers, pointer, per-frame handlers, drawing.
+  // One frame: async deliveries, timers, pointer, per-frame handlers, end of
+  // the per-frame handlers, drawing.
   void run_frame(const FrameInput& input);
   // After the frame is drawn and recorded: a requested change of screen
   // happens here, so the new instances exist before the next frame's timers.
@@ -65,6 +66,7 @@ class World {
   void set_draw_font(std::string font) { text_style_.font = std::move(font); }
   void set_draw_halign(HAlign align) { text_style_.align = align; }
   void draw_text(double x, double y, std::string_view text);
+  void fill_rect(double x, double y, double w, double h, std::uint32_t rgb, double alpha = 1);
 
   // --- queries ---
   [[nodiscard]] long frame() const { return frame_; }
@@ -100,6 +102,7 @@ class World {
   void apply_pointer_event(const PointerEvent& event);
   void update_hover();
   void run_steps();
+  void run_end_steps();
   void draw();
   void draw_instance(Instance& instance);
   [[nodiscard]] static bool steady(const Instance& instance);

@@ -21,6 +21,28 @@ struct Frame {
   std::vector<unsigned char> pixels;
 };
 
+// A mixer whose last started voice moves on one block a frame, so that the
+// readout strip shows what plays.
+class VoiceMixer : public Mixer {
+ public:
+  void play(int sound, bool, int) override {
+    sound_ = sound;
+    frame_ = 0;
+  }
+  void stop_all() override { sound_ = -1; }
+  void set_pitch(int, double) override {}
+  void set_gain(int, double, double) override {}
+  std::optional<VoicePosition> position(int sound) override {
+    if (sound != sound_) return std::nullopt;
+    return VoicePosition{frame_, 200000, 1.0};
+  }
+  void mix_block() { frame_ = (frame_ + 800) % 200000; }
+
+ private:
+  int sound_ = -1;
+  std::int64_t frame_ = 0;
+};
+
 // Runs the same frames in two worlds, one drawing everything every frame and
 // one drawing its steady instances from the backdrop, and compares pixels.
 class Backdrop : public ::testing::Test {
@@ -28,6 +50,8 @@ class Backdrop : public ::testing::Test {
   std::vector<Frame> run(bool backdrops, const std::string& screen,
                          const std::vector<std::vector<PointerEvent>>& frames) {
     AppWorld app;
+    VoiceMixer mixer;
+    app.use_mixer(mixer);
     auto renderer = headless(app);
     World& world = app.world();
     world.set_renderer(renderer.get());
@@ -44,6 +68,7 @@ class Backdrop : public ::testing::Test {
       const auto* bytes = static_cast<const unsigned char*>(shot->pixels);
       out.push_back({{bytes, bytes + static_cast<std::size_t>(shot->pitch) * shot->h}});
       world.finish_frame();
+      mixer.mix_block();
     }
     return out;
   }
@@ -72,6 +97,15 @@ TEST_F(Backdrop, ScrollingScreenWithKnobsMarkerAndFadeLooksTheSame) {
   frames[8] = {at(K::kUp, 200, 600)};
   frames[10] = {at(K::kDown, 640, 256)};  // the stop button lights
   expect_same("room_1_sharqy_1", frames);
+}
+
+TEST_F(Backdrop, ReadoutOfAPlayingLoopLooksTheSame) {
+  using K = PointerEvent::Kind;
+  std::vector<std::vector<PointerEvent>> frames(40);
+  frames[1] = {at(K::kDown, 222, 400), at(K::kUp, 222, 400)};  // a loop starts
+  frames[30] = {at(K::kDown, 640, 256)};
+  frames[31] = {at(K::kUp, 640, 256)};  // and stops
+  expect_same("room6_turky", frames);
 }
 
 TEST_F(Backdrop, LandingPageLooksTheSame) {

@@ -34,13 +34,12 @@ png_size() {
 
 # Layout.
 [[ -x $prefix/bin/rhythmpads ]] || fail "no executable $prefix/bin/rhythmpads"
-for file in fonts.json sprites.json catalogue.json sounds.json links.json settings.json; do
+for file in fonts.json sprites.json catalogue.json sounds.json links.json settings.json rhythms.json; do
   [[ -f $share/data/$file ]] || fail "data/$file not installed"
 done
 for folder in images screens; do
   [[ -n $(ls -A "$share/data/$folder") ]] || fail "data/$folder/ is empty"
 done
-[[ ! -e $share/data/rhythms.json ]] || fail "data/rhythms.json is build-only but was installed"
 [[ ! -e $share/data/maker_site ]] || fail "data/maker_site/ is not for the app but was installed"
 built=$(find "$build/recordings" -maxdepth 1 -name '*.flac' | wc -l)
 installed=$(find "$share/recordings" -maxdepth 1 -name '*.flac' | wc -l)

@@ -311,3 +311,72 @@ TEST_F(MixerTest, OutputDoesNotDependOnTheDecodeWorker) {
 
 }  // namespace
 }  // namespace rp
+
+namespace rp {
+namespace {
+
+// Where a voice stands, as the readout asks for it: in sample frames of the
+// recording, moved on by what has been mixed at the voice's rate.
+TEST_F(MixerTest, PositionIsWhereTheMixedBlocksLeftTheVoice) {
+  auto mixer = open();
+  EXPECT_FALSE(mixer->position(kTone)) << "nothing plays yet";
+  mixer->set_pitch(kTone, 0.88);
+  mixer->play(kTone, true, 1);
+  auto at_start = mixer->position(kTone);
+  ASSERT_TRUE(at_start);
+  EXPECT_EQ(at_start->frame, 0) << "nothing mixed yet";
+  EXPECT_EQ(at_start->length, 48000);
+  EXPECT_DOUBLE_EQ(at_start->rate, 0.88);
+  double expected = 0;
+  for (const double factor : {0.88, 17.0 / 15, 1.0, 0.0, 1.0}) {
+    mixer->set_pitch(kTone, factor);
+    render(*mixer, 10);
+    expected += 10 * kBlock * factor;
+    const auto p = mixer->position(kTone);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(static_cast<double>(p->frame), expected, 4) << "after factor " << factor;
+    EXPECT_DOUBLE_EQ(p->rate, factor);
+  }
+  EXPECT_FALSE(mixer->position(kNoise)) << "another sound has no voice";
+  EXPECT_FALSE(mixer->position(kMissing));
+  EXPECT_FALSE(mixer->position(-1));
+}
+
+TEST_F(MixerTest, PositionOfALoopWrapsAtItsLength) {
+  auto mixer = open();
+  mixer->play(kNoise, true, 1);
+  for (int block = 1; block <= 8; ++block) {
+    render(*mixer, 1);
+    const auto p = mixer->position(kNoise);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->length, kLoopLength);
+    EXPECT_EQ(p->frame, (block * kBlock) % kLoopLength) << "block " << block;
+  }
+}
+
+TEST_F(MixerTest, NoPositionOnceStoppedOrEnded) {
+  auto mixer = open();
+  mixer->play(kNoise, true, 1);
+  render(*mixer, 1);
+  mixer->stop_all();
+  EXPECT_FALSE(mixer->position(kNoise)) << "silenced at once, though still fading";
+  mixer->play(kDc1000, false, 1);  // one second, once
+  render(*mixer, 30);
+  EXPECT_TRUE(mixer->position(kDc1000));
+  render(*mixer, 40);
+  EXPECT_FALSE(mixer->position(kDc1000)) << "a one-shot that has ended";
+}
+
+TEST_F(MixerTest, PositionIsTheNewestVoiceOfTheSound) {
+  auto mixer = open();
+  mixer->play(kTone, true, 1);
+  render(*mixer, 5);
+  mixer->play(kTone, true, 1);  // a second voice, started after 4000 frames
+  render(*mixer, 1);
+  const auto p = mixer->position(kTone);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->frame, kBlock);
+}
+
+}  // namespace
+}  // namespace rp

@@ -18,6 +18,21 @@ TEST_F(FrameOrder, TimersThenPointerThenStepThenDrawInDepthOrder) {
   EXPECT_EQ(journal, expected);
 }
 
+// The end of the per-frame handlers sees what every instance's step did.
+TEST_F(FrameOrder, EndStepRunsAfterEveryStepAndBeforeAnyDrawing) {
+  for (const char* name : {"a", "b"}) {
+    noisy(name).on_end_step = [this, name](Instance&) {
+      journal.push_back(std::string(name) + ".end_step");
+    };
+  }
+  screen("s", {{"a", 0, 0, 5.0}, {"b", 0, 0, 1.0}});
+  world.start("s");
+  frame();
+  const std::vector<std::string> expected = {"a.step",     "b.step", "a.end_step",
+                                             "b.end_step", "a.draw", "b.draw"};
+  EXPECT_EQ(journal, expected);
+}
+
 TEST_F(FrameOrder, SmallerDepthIsDrawnLaterAndTiesKeepCreationOrder) {
   noisy("a");
   noisy("b");

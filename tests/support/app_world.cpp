@@ -15,11 +15,13 @@ AppWorld::AppWorld() : data_dir_(RP_SOURCE_DATA_DIR) {
   catalogue_ = Catalogue::load(dir / "catalogue.json", sounds_);
   links_ = load_link_table(dir / "links.json");
   settings_ = load_app_settings(dir / "settings.json", std::nullopt, std::nullopt);
+  rhythm_sheets_ = RhythmSheets::load(dir / "rhythms.json", sounds_);
   world_ = std::make_unique<World>(types_, sprites_, layouts_);
   game_ = std::make_unique<Game>(
       Game{*world_, state_,
            Services{&mixer_, &http_, &store_, &clock_, &dialog_, &device_, &log_, &ads_}, settings_,
            catalogue_, sounds_, links_});
+  game_->rhythm_sheets = &rhythm_sheets_;
   register_all_types(types_, *game_);
   layouts_ = load_layouts(dir, all_screens(), types_, sprites_, catalogue_);
 }
@@ -32,6 +34,14 @@ void AppWorld::add_fixture_screen(int count) {
     layout.placements.push_back({"decoration", x, y, 10.0, std::string("pad_face")});
   }
   layouts_["fixture"] = std::move(layout);
+}
+
+void AppWorld::add_screen_without(const std::string& screen, const std::string& type,
+                                  const std::string& name) {
+  ScreenLayout layout = layouts_.at(screen);
+  layout.name = name;
+  std::erase_if(layout.placements, [&](const Placement& p) { return p.type == type; });
+  layouts_[name] = std::move(layout);
 }
 
 }  // namespace rp::testing

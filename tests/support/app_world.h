@@ -34,6 +34,13 @@ class AppWorld {
   KeptLog& log() { return log_; }
   // Adds a screen "fixture" of `count` pad-sized instances with images.
   void add_fixture_screen(int count);
+  // Adds a copy of `screen` named `name` without the instances of `type`.
+  void add_screen_without(const std::string& screen, const std::string& type,
+                          const std::string& name);
+  // The handlers' mixer from now on (the null one to begin with).
+  void use_mixer(Mixer& mixer) { game_->services.mixer = &mixer; }
+  [[nodiscard]] const RhythmSheets& rhythm_sheets() const { return rhythm_sheets_; }
+  [[nodiscard]] const SharedState& state() const { return state_; }
 
  private:
   std::string data_dir_;
@@ -43,6 +50,7 @@ class AppWorld {
   Catalogue catalogue_;
   std::vector<LinkRow> links_;
   AppSettings settings_;
+  RhythmSheets rhythm_sheets_;
   TypeRegistry types_;
   LayoutSet layouts_;
   SharedState state_;

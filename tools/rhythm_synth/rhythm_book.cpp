@@ -37,7 +37,8 @@ void reject_unknown_keys(const json& entry, const std::set<std::string>& known) 
 
 BaseRhythm parse_base(const std::string& name, const json& entry) {
   if (!entry.is_object()) throw std::invalid_argument("entry is not an object");
-  reject_unknown_keys(entry, {"meter", "bars", "strokes", "frame_strokes", "clap_strokes", "note"});
+  reject_unknown_keys(entry, {"name", "arabic", "meter", "bars", "strokes", "frame_strokes",
+                              "clap_strokes", "note"});
   BaseRhythm base;
   base.name = name;
   base.meter = parse_meter(entry.at("meter").get<std::string>());

@@ -47,6 +47,7 @@ OpenAlMixer::OpenAlMixer(std::unique_ptr<OpenAlOutput> output, SoundBankConfig s
   bank_ = std::make_unique<SoundBank>(std::move(sounds), log);
   pitch_.assign(count, 1.0f);
   gain_.assign(count, 1.0f);
+  rate_.assign(count, 1.0);
   for (int i = 0; i < options_.voices; ++i) {
     alGetError();
     ALuint source = 0;
@@ -115,6 +116,7 @@ void OpenAlMixer::set_pitch(int sound, double factor) {
   if (!bank_->known(sound) || !value) return;
   const float pitch = *value;
   pitch_[sound] = pitch;
+  rate_[sound] = std::clamp(factor, 0.0, kMaxVoicePitch);
   output_->make_current();
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     if (slots_[i].sound == sound && !slots_[i].fading) alSourcef(sources_[i], AL_PITCH, pitch);
@@ -130,6 +132,37 @@ void OpenAlMixer::set_gain(int sound, double gain, double /*fade_ms*/) {
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     if (slots_[i].sound == sound && !slots_[i].fading) alSourcef(sources_[i], AL_GAIN, value);
   }
+}
+
+std::optional<VoicePosition> OpenAlMixer::position(int sound) {
+  if (!bank_->known(sound)) return std::nullopt;
+  int newest = -1;
+  for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
+    const VoiceSlot& slot = slots_[i];
+    if (slot.sound != sound || slot.fading) continue;
+    if (newest < 0 || slot.started > slots_[newest].started) newest = i;
+  }
+  if (newest < 0) return std::nullopt;
+  output_->make_current();
+  const ALuint source = sources_[newest];
+  ALint state = AL_STOPPED;
+  alGetSourcei(source, AL_SOURCE_STATE, &state);
+  if (state != AL_PLAYING && state != AL_PAUSED) return std::nullopt;
+  ALint buffer = 0;
+  ALint bytes = 0;
+  ALint bits = 0;
+  ALint channels = 0;
+  ALint offset = 0;
+  alGetSourcei(source, AL_BUFFER, &buffer);
+  alGetBufferi(static_cast<ALuint>(buffer), AL_SIZE, &bytes);
+  alGetBufferi(static_cast<ALuint>(buffer), AL_BITS, &bits);
+  alGetBufferi(static_cast<ALuint>(buffer), AL_CHANNELS, &channels);
+  alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+  const std::int64_t frame_bytes = std::int64_t{bits / 8} * channels;
+  if (frame_bytes <= 0) return std::nullopt;
+  const std::int64_t length = bytes / frame_bytes;
+  return VoicePosition{std::clamp<std::int64_t>(offset, 0, std::max<std::int64_t>(length - 1, 0)),
+                       length, rate_[sound]};
 }
 
 void OpenAlMixer::preload(const std::vector<int>& sounds) {

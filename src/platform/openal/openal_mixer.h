@@ -47,6 +47,9 @@ class OpenAlMixer : public Mixer {
   // Clamped to [0, 4]; NaN is ignored. `fade_ms` is not used: the change is
   // immediate, and OpenAL smooths it over the next mixed block.
   void set_gain(int sound, double gain, double fade_ms) override;
+  // The source's own read position: exact on the loopback device; on a
+  // device it leads what is heard by the output latency.
+  std::optional<VoicePosition> position(int sound) override;
 
   // Decodes these sounds in the background.
   void preload(const std::vector<int>& sounds);
@@ -86,6 +89,7 @@ class OpenAlMixer : public Mixer {
   std::vector<std::chrono::steady_clock::time_point> fade_ends_;
   std::vector<float> pitch_;
   std::vector<float> gain_;
+  std::vector<double> rate_;  // pitch_ before its rounding to float
   std::uint64_t started_ = 0;
 };
 

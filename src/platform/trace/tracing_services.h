@@ -23,6 +23,8 @@ class TracingMixer : public Mixer {
   void stop_all() override;
   void set_pitch(int sound, double factor) override;
   void set_gain(int sound, double gain, double fade_ms) override;
+  // Not recorded: a query changes nothing.
+  std::optional<VoicePosition> position(int sound) override { return inner_.position(sound); }
 
  private:
   Mixer& inner_;

@@ -34,7 +34,9 @@ void rp_audio_stop_all();
 void rp_audio_rate(int voice, double rate);
 void rp_audio_gain(int voice, double gain);
 int rp_audio_take_ended(int* voices, int capacity);  // one-shot voices that ended
-double rp_audio_position(int voice);                 // sample frames into the recording; -1: none
+// Where a voice's source stands in its recording, in sample frames; 0 when
+// the voice has no source playing (still loading, failed, ended).
+int rp_audio_position(int voice, double* frame, double* length);
 
 // --- http.js: fetch ---
 void rp_http_get(int id, const char* url, int url_len, int timeout_ms, int max_body);

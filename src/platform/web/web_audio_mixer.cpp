@@ -1,5 +1,7 @@
 #include "platform/web/web_audio_mixer.h"
 
+#include <algorithm>
+
 #include "platform/web/page_bindings.h"
 
 namespace rp {
@@ -7,7 +9,8 @@ namespace rp {
 WebAudioMixer::WebAudioMixer(const std::vector<std::string>& sound_names, int voices)
     : slots_(static_cast<std::size_t>(voices)),
       pitch_(sound_names.size(), 1.0f),
-      gain_(sound_names.size(), 1.0f) {
+      gain_(sound_names.size(), 1.0f),
+      rate_(sound_names.size(), 1.0) {
   rp_audio_open(voices);
   for (std::size_t i = 0; i < sound_names.size(); ++i) {
     const std::string& name = sound_names[i];
@@ -34,6 +37,7 @@ void WebAudioMixer::set_pitch(int sound, double factor) {
   const auto value = voice_pitch(factor);
   if (!known(sound) || !value) return;
   pitch_[sound] = *value;
+  rate_[sound] = std::clamp(factor, 0.0, kMaxVoicePitch);
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     if (slots_[i].sound == sound) rp_audio_rate(static_cast<int>(i), *value);
   }
@@ -46,6 +50,21 @@ void WebAudioMixer::set_gain(int sound, double gain, double /*fade_ms*/) {
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     if (slots_[i].sound == sound) rp_audio_gain(static_cast<int>(i), *value);
   }
+}
+
+std::optional<VoicePosition> WebAudioMixer::position(int sound) {
+  if (!known(sound)) return std::nullopt;
+  int newest = -1;
+  for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
+    if (slots_[i].sound != sound) continue;
+    if (newest < 0 || slots_[i].started > slots_[newest].started) newest = i;
+  }
+  if (newest < 0) return std::nullopt;
+  double frame = 0;
+  double length = 0;
+  if (rp_audio_position(newest, &frame, &length) == 0 || length < 1) return std::nullopt;
+  return VoicePosition{static_cast<std::int64_t>(frame), static_cast<std::int64_t>(length),
+                       rate_[sound]};
 }
 
 void WebAudioMixer::preload(const std::vector<int>& sounds) {

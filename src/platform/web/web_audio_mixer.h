@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class WebAudioMixer final : public Mixer {
   void stop_all() override;
   void set_pitch(int sound, double factor) override;
   void set_gain(int sound, double gain, double fade_ms) override;
+  // From the page's audio clock, so it runs on between frames.
+  std::optional<VoicePosition> position(int sound) override;
 
   // Fetches and decodes these sounds in the background, before any other.
   static void preload(const std::vector<int>& sounds);
@@ -35,6 +38,7 @@ class WebAudioMixer final : public Mixer {
   std::vector<VoiceSlot> slots_;
   std::vector<float> pitch_;
   std::vector<float> gain_;
+  std::vector<double> rate_;  // the factor as asked for, for the position
   std::uint64_t started_ = 0;
 };
 

@@ -229,10 +229,9 @@ mergeInto(LibraryManager.library, {
       return v.base + (RPAudio.context.currentTime - v.since) * v.rate * buffer.sampleRate;
     },
     position: function(v) {
-      if (!v.source) return -1;
       var played = RPAudio.played(v);
       var length = v.source.buffer.length;
-      return v.loop ? played % length : Math.min(played, length);
+      return v.loop ? played % length : Math.min(played, length - 1);
     },
 
     stopAll: function() {
@@ -312,8 +311,11 @@ mergeInto(LibraryManager.library, {
   },
 
   rp_audio_position__deps: ['$RPAudio'],
-  rp_audio_position: function(slot) {
+  rp_audio_position: function(slot, frame, length) {
     var v = RPAudio.voices[slot];
-    return v ? RPAudio.position(v) : -1;
+    if (!v || !v.source) return 0;
+    HEAPF64[frame >> 3] = Math.floor(RPAudio.position(v));
+    HEAPF64[length >> 3] = v.source.buffer.length;
+    return 1;
   },
 });

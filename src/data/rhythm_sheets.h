@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/catalogue.h"
+
+namespace rp {
+
+// What the app knows of the rhythm a recording plays, for the readout.
+struct RhythmSheet {
+  std::string name;    // in English, "Maqsum"
+  std::string arabic;  // "مقسوم"
+  std::string meter;   // as the rhythm data writes it, "10/8"
+  double bpm = 0;      // quarter notes per minute at the recording's own rate
+  int cycles = 1;      // whole cycles in the loop
+  // One cycle, one token a step, as written ("D", "-", "tk", "T!").
+  std::vector<std::string> strokes;
+  std::vector<int> bar_starts;  // steps that begin a bar after the first
+};
+
+// The rhythm sheet of every recording of the sound list, read from
+// data/rhythms.json (the file the recordings are made from), and of the
+// recordings that the user supplied in place of the generated ones.
+class RhythmSheets {
+ public:
+  // A DataError names the file, the entry and the fault.
+  static RhythmSheets load(const std::filesystem::path& file, const SoundList& sounds);
+  static RhythmSheets parse(const nlohmann::json& doc, const std::string& file,
+                            const SoundList& sounds);
+
+  // A recording entry on its own, with the fields of an entry of the
+  // "recordings" section (base, bpm, cycles and the variations); a DataError
+  // when it is not one.
+  [[nodiscard]] RhythmSheet read_entry(const nlohmann::json& entry, const std::string& file,
+                                       const std::string& name) const;
+
+  // The sheet of `sound`; null when nothing is known of its rhythm.
+  [[nodiscard]] const RhythmSheet* find(int sound) const;
+  // The user's own recording plays for `sound`; `sheet` is what a file beside
+  // it tells, if anything.
+  void set_user_recording(int sound, std::optional<RhythmSheet> sheet);
+  [[nodiscard]] bool user_supplied(int sound) const;
+
+ private:
+  struct Base {
+    std::string name, arabic, meter;
+    std::vector<std::string> strokes;
+    std::vector<int> bar_starts;
+  };
+  std::map<std::string, Base> bases_;
+  std::vector<std::optional<RhythmSheet>> by_sound_;
+  std::vector<bool> user_;
+};
+
+}  // namespace rp

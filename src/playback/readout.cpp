@@ -1,0 +1,61 @@
+#include "playback/readout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rp {
+
+int cycle_step(const VoicePosition& position, int cycles, int steps) {
+  if (position.length <= 0 || cycles <= 0 || steps <= 0) return 0;
+  // frame / length of the loop, times the cycles: its fraction is the place
+  // within one cycle.
+  const std::int64_t frame = std::clamp<std::int64_t>(position.frame, 0, position.length - 1);
+  const std::int64_t in_cycle = (frame * cycles) % position.length;
+  return static_cast<int>(in_cycle * steps / position.length);
+}
+
+long heard_bpm(double recording_bpm, double rate) { return std::lround(recording_bpm * rate); }
+
+void Readout::loop_started(int sound, const std::string& pad) {
+  sound_ = sound;
+  pad_ = pad;
+  view_.reset();
+}
+
+void Readout::update(Mixer& mixer, const RhythmSheets* sheets) {
+  if (!sound_) return;
+  const std::optional<VoicePosition> position = mixer.position(*sound_);
+  if (!position) {  // stopped, or it never started
+    sound_.reset();
+    view_.reset();
+    return;
+  }
+  if (!view_) {
+    view_.emplace();
+    view_->sheet = sheets != nullptr ? sheets->find(*sound_) : nullptr;
+    view_->name = view_->sheet != nullptr ? view_->sheet->name : pad_;
+  }
+  const RhythmSheet* sheet = view_->sheet;
+  if (sheet == nullptr) return;
+  const long bpm = heard_bpm(sheet->bpm, position->rate);
+  if (view_->bpm != bpm) {
+    view_->bpm = bpm;
+    view_->tempo_text = sheet->meter + "   " + std::to_string(bpm) + " BPM";
+  }
+  view_->step = cycle_step(*position, sheet->cycles, static_cast<int>(sheet->strokes.size()));
+}
+
+nlohmann::ordered_json Readout::to_json() const {
+  using Json = nlohmann::ordered_json;
+  if (!view_) return nullptr;
+  const RhythmSheet* sheet = view_->sheet;
+  Json out;
+  out["name"] = view_->name;
+  out["meter"] = sheet != nullptr ? Json(sheet->meter) : Json(nullptr);
+  out["bpm"] = view_->bpm ? Json(*view_->bpm) : Json(nullptr);
+  out["step"] = view_->step;
+  out["steps"] = sheet != nullptr ? static_cast<int>(sheet->strokes.size()) : 0;
+  return out;
+}
+
+}  // namespace rp

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "data/rhythm_sheets.h"
+#include "platform/mixer.h"
+
+namespace rp {
+
+// What the readout strip shows of the loop that plays.
+struct ReadoutView {
+  std::string name;                    // the rhythm's name, or the pad's for a bare recording
+  const RhythmSheet* sheet = nullptr;  // null: nothing known of its rhythm
+  std::optional<long> bpm;             // at the rate the loop plays at now
+  int step = 0;                        // the step of the cycle that sounds now
+  std::string tempo_text;              // "4/4   111 BPM", rebuilt when the BPM changes
+};
+
+// The step of one cycle that `position` falls in, for a loop that holds
+// `cycles` cycles of `steps` steps each. Exact integer arithmetic, so that a
+// position on a step's first frame is that step.
+int cycle_step(const VoicePosition& position, int cycles, int steps);
+
+// The beats per minute heard: the recording's, times the rate, rounded.
+long heard_bpm(double recording_bpm, double rate);
+
+// Follows the loop that a pad started, through the mixer's report of its
+// voice: which rhythm, how fast and where in the cycle it is. It keeps no
+// clock of its own; when the mixer reports no voice the readout is clear.
+class Readout {
+ public:
+  // A pad started the loop of `sound`.
+  void loop_started(int sound, const std::string& pad);
+  // After the frame's handlers, so that it sees the rate they left.
+  void update(Mixer& mixer, const RhythmSheets* sheets);
+
+  [[nodiscard]] const std::optional<ReadoutView>& view() const { return view_; }
+  // null, or {name, meter, bpm, step, steps} as the trace writes it.
+  [[nodiscard]] nlohmann::ordered_json to_json() const;
+
+ private:
+  std::optional<int> sound_;
+  std::string pad_;
+  std::optional<ReadoutView> view_;
+};
+
+}  // namespace rp

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/game.h"
+#include "runtime/object_type.h"
+
+namespace rp {
+
+inline constexpr const char* kReadoutStripType = "rhythm_readout";
+
+// The strip on each rhythm screen that shows what plays: the rhythm's names,
+// meter and BPM, and one cycle of its strokes with the step that sounds now.
+// It stands at its placement's origin, the top-left corner of its panel.
+ObjectType readout_strip(Game& game);
+
+}  // namespace rp

@@ -1,0 +1,249 @@
+#include "playback/readout.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+
+#include "data/data_error.h"
+
+namespace rp {
+namespace {
+
+using Json = nlohmann::json;
+
+struct StepCase {
+  const char* name;
+  std::int64_t frame, length;
+  int cycles, steps;
+  int step;
+};
+
+TEST(CycleStep, PositionsFallInTheStepOfTheirCycle) {
+  const StepCase cases[] = {
+      {"start", 0, 300, 3, 10, 0},
+      {"last frame of a step", 9, 300, 3, 10, 0},
+      {"first frame of the next", 10, 300, 3, 10, 1},
+      {"end of the first cycle", 99, 300, 3, 10, 9},
+      {"second cycle starts over", 100, 300, 3, 10, 0},
+      {"middle of the last cycle", 250, 300, 3, 10, 5},
+      {"last frame of the loop", 299, 300, 3, 10, 9},
+      {"cycles not a whole number of frames", 333, 1000, 3, 16, 15},
+      {"just past that cycle's end", 334, 1000, 3, 16, 0},
+      {"past the end counts as the last frame", 5000, 300, 3, 10, 9},
+      {"an empty recording", 0, 0, 3, 10, 0},
+      {"no steps", 50, 300, 3, 0, 0},
+  };
+  for (const StepCase& c : cases) {
+    EXPECT_EQ(cycle_step({c.frame, c.length, 1.0}, c.cycles, c.steps), c.step) << c.name;
+  }
+}
+
+TEST(HeardBpm, RecordingBpmTimesTheRateRounded) {
+  EXPECT_EQ(heard_bpm(111, 1.0), 111);
+  EXPECT_EQ(heard_bpm(111, 0.88), 98);        // 97.68
+  EXPECT_EQ(heard_bpm(111, 17.0 / 15), 126);  // 125.8
+  EXPECT_EQ(heard_bpm(77, 151.0 / 150), 78);  // 77.51
+  EXPECT_EQ(heard_bpm(111, 0), 0);            // frozen for a frame
+}
+
+// A small rhythm file: a base over two bars, and two recordings.
+Json rhythm_doc() {
+  return Json::parse(R"({
+    "about": "test",
+    "bases": {
+      "malfuf": {"name": "Malfuf", "arabic": "ملفوف", "meter": "2/4", "bars": 2,
+                 "strokes": "D - - T - - T - | D - - T! - - tk -"},
+      "samai": {"name": "Samai Thaqil", "arabic": "سماعي ثقيل", "meter": "10/8",
+                "strokes": "D - - - T - D D T -", "note": "ten"}
+    },
+    "recordings": {
+      "r1_s1": {"base": "malfuf", "bpm": 125, "cycles": 3, "frame": "riq", "ka": 0.1},
+      "r1_s2": {"base": "samai", "bpm": 77, "cycles": 2}
+    },
+    "clicks": {"klick_crash": {"ms": 60}}
+  })");
+}
+
+SoundList test_sounds() {
+  // The loader reads a file; each test program writes its own.
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("rp_readout_test_sounds_" + std::to_string(::getpid()) + ".json");
+  std::ofstream(file)
+      << R"({"sounds": [{"index": 0, "name": "r1_s1"}, {"index": 1, "name": "r1_s2"},
+                                       {"index": 2, "name": "klick_crash"}]})";
+  SoundList sounds = SoundList::load(file);
+  std::filesystem::remove(file);
+  return sounds;
+}
+
+TEST(RhythmSheets, EachRecordingGetsItsBaseAndItsOwnTempo) {
+  const SoundList sounds = test_sounds();
+  const RhythmSheets sheets = RhythmSheets::parse(rhythm_doc(), "rhythms.json", sounds);
+  const RhythmSheet* malfuf = sheets.find(0);
+  ASSERT_NE(malfuf, nullptr);
+  EXPECT_EQ(malfuf->name, "Malfuf");
+  EXPECT_EQ(malfuf->arabic, "ملفوف");
+  EXPECT_EQ(malfuf->meter, "2/4");
+  EXPECT_EQ(malfuf->bpm, 125);
+  EXPECT_EQ(malfuf->cycles, 3);
+  EXPECT_EQ(malfuf->strokes, (std::vector<std::string>{"D", "-", "-", "T", "-", "-", "T", "-", "D",
+                                                       "-", "-", "T!", "-", "-", "tk", "-"}));
+  EXPECT_EQ(malfuf->bar_starts, std::vector<int>{8});
+  const RhythmSheet* samai = sheets.find(1);
+  ASSERT_NE(samai, nullptr);
+  EXPECT_EQ(samai->strokes.size(), 10u);
+  EXPECT_TRUE(samai->bar_starts.empty());
+  EXPECT_EQ(sheets.find(2), nullptr) << "a click has no rhythm";
+  EXPECT_EQ(sheets.find(3), nullptr);
+  EXPECT_FALSE(sheets.user_supplied(0));
+}
+
+struct BadDocCase {
+  const char* name;
+  const char* pointer;  // JSON pointer of the member replaced
+  Json value;
+  const char* message;  // part of the one line the fault gives
+};
+
+TEST(RhythmSheets, EveryFaultNamesItsEntry) {
+  const SoundList sounds = test_sounds();
+  const BadDocCase cases[] = {
+      {"no English name", "/bases/samai/name", nullptr, "bases.samai: \"name\" must be a text"},
+      {"meter not a fraction", "/bases/samai/meter", "ten", "bases.samai: \"meter\""},
+      {"unknown stroke", "/bases/samai/strokes", "D x", "unknown stroke \"x\" at step 2"},
+      {"no steps", "/bases/samai/strokes", "| |", "bases.samai: \"strokes\" has no step"},
+      {"unknown base", "/recordings/r1_s2/base", "polka", "recordings.r1_s2: no base rhythm"},
+      {"bpm out of range", "/recordings/r1_s2/bpm", 1000, "recordings.r1_s2: \"bpm\" must be 30"},
+      {"cycles not whole", "/recordings/r1_s2/cycles", 1.5, "\"cycles\" must be a whole number"},
+      {"unknown fill", "/recordings/r1_s2/fill", "rolll", "\"fill\" has no choice \"rolll\""},
+      {"variation out of range", "/recordings/r1_s2/swing", 0.7, "\"swing\" must be 0 to 0.5"},
+      {"misspelt field", "/recordings/r1_s2/cylces", 2, "unknown member \"cylces\""},
+      {"negative seed", "/recordings/r1_s2/seed", -1, "\"seed\" must be a whole number"},
+  };
+  for (const BadDocCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json doc = rhythm_doc();
+    doc[Json::json_pointer(c.pointer)] = c.value;
+    if (c.value.is_null()) doc[Json::json_pointer(c.pointer)] = 7;  // wrong type
+    try {
+      (void)RhythmSheets::parse(doc, "rhythms.json", sounds);
+      ADD_FAILURE() << "accepted";
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("rhythms.json: ", 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(RhythmSheets, TheShippedRhythmsDescribeEveryLoop) {
+  const std::filesystem::path data = RP_SOURCE_DATA_DIR;
+  const SoundList sounds = SoundList::load(data / "sounds.json");
+  const RhythmSheets sheets = RhythmSheets::load(data / "rhythms.json", sounds);
+  const Catalogue catalogue = Catalogue::load(data / "catalogue.json", sounds);
+  for (const PadRow& row : catalogue.rows()) {
+    const RhythmSheet* sheet = sheets.find(row.sound);
+    ASSERT_NE(sheet, nullptr) << row.recording;
+    EXPECT_FALSE(sheet->name.empty()) << row.recording;
+    EXPECT_FALSE(sheet->arabic.empty()) << row.recording;
+    EXPECT_FALSE(sheet->strokes.empty()) << row.recording;
+  }
+}
+
+// A mixer whose voices stand where the test puts them.
+class PlacedMixer : public Mixer {
+ public:
+  void play(int, bool, int) override {}
+  void stop_all() override { voices.clear(); }
+  void set_pitch(int, double) override {}
+  void set_gain(int, double, double) override {}
+  std::optional<VoicePosition> position(int sound) override {
+    const auto it = voices.find(sound);
+    return it == voices.end() ? std::nullopt : std::optional<VoicePosition>(it->second);
+  }
+  std::map<int, VoicePosition> voices;
+};
+
+class ReadoutModel : public ::testing::Test {
+ protected:
+  SoundList sounds = test_sounds();
+  RhythmSheets sheets = RhythmSheets::parse(rhythm_doc(), "rhythms.json", sounds);
+  PlacedMixer mixer;
+  Readout readout;
+};
+
+TEST_F(ReadoutModel, ClearUntilAPadStartsALoop) {
+  mixer.voices[1] = {0, 1000, 1.0};  // something plays, but no pad started it
+  readout.update(mixer, &sheets);
+  EXPECT_FALSE(readout.view());
+  EXPECT_TRUE(readout.to_json().is_null());
+}
+
+TEST_F(ReadoutModel, DescribesTheVoiceAtItsRateAndPlace) {
+  readout.loop_started(1, "sngs_2");
+  mixer.voices[1] = {600, 1000, 0.88};  // two cycles of ten steps: 6th step of the 2nd
+  readout.update(mixer, &sheets);
+  EXPECT_EQ(readout.to_json().dump(),
+            R"({"name":"Samai Thaqil","meter":"10/8","bpm":68,"step":2,"steps":10})");
+  ASSERT_TRUE(readout.view());
+  EXPECT_EQ(readout.view()->tempo_text, "10/8   68 BPM");
+  mixer.voices[1] = {649, 1000, 17.0 / 15};
+  readout.update(mixer, &sheets);
+  EXPECT_EQ(readout.to_json().at("bpm"), 87);
+  EXPECT_EQ(readout.to_json().at("step"), 2);
+  EXPECT_EQ(readout.view()->tempo_text, "10/8   87 BPM");
+}
+
+TEST_F(ReadoutModel, ClearsWhenTheVoiceIsGoneAndForgetsIt) {
+  readout.loop_started(0, "sngs_1");
+  mixer.voices[0] = {0, 3000, 1.0};
+  readout.update(mixer, &sheets);
+  ASSERT_TRUE(readout.view());
+  mixer.stop_all();
+  readout.update(mixer, &sheets);
+  EXPECT_FALSE(readout.view());
+  mixer.voices[0] = {10, 3000, 1.0};  // a voice of that sound again, not started by a pad
+  readout.update(mixer, &sheets);
+  EXPECT_FALSE(readout.view());
+}
+
+TEST_F(ReadoutModel, ALoopThatNeverSoundedIsNotShown) {
+  readout.loop_started(0, "sngs_1");  // its recording could not be read: no voice
+  readout.update(mixer, &sheets);
+  EXPECT_FALSE(readout.view());
+}
+
+TEST_F(ReadoutModel, AUsersOwnRecordingShowsThePadNameOnly) {
+  sheets.set_user_recording(0, std::nullopt);
+  EXPECT_TRUE(sheets.user_supplied(0));
+  readout.loop_started(0, "sngs_1");
+  mixer.voices[0] = {1234, 48000, 0.9};
+  readout.update(mixer, &sheets);
+  EXPECT_EQ(readout.to_json().dump(),
+            R"({"name":"sngs_1","meter":null,"bpm":null,"step":0,"steps":0})");
+}
+
+TEST_F(ReadoutModel, AUsersOwnRecordingWithNotesUsesThem) {
+  const Json notes = {{"base", "malfuf"}, {"bpm", 90}, {"cycles", 1}};
+  sheets.set_user_recording(0, sheets.read_entry(notes, "r1_s1.json", "r1_s1"));
+  readout.loop_started(0, "sngs_1");
+  mixer.voices[0] = {24000, 48000, 1.0};
+  readout.update(mixer, &sheets);
+  EXPECT_EQ(readout.to_json().dump(),
+            R"({"name":"Malfuf","meter":"2/4","bpm":90,"step":8,"steps":16})");
+}
+
+TEST_F(ReadoutModel, ANewLoopReplacesTheOld) {
+  readout.loop_started(0, "sngs_1");
+  mixer.voices[0] = {0, 3000, 1.0};
+  readout.update(mixer, &sheets);
+  mixer.stop_all();
+  readout.loop_started(1, "sngs_2");
+  mixer.voices[1] = {0, 1000, 1.0};
+  readout.update(mixer, &sheets);
+  EXPECT_EQ(readout.to_json().at("name"), "Samai Thaqil");
+}
+
+}  // namespace
+}  // namespace rp
