@@ -86,35 +86,89 @@ double CanvasRenderer::measure_text(std::string_view utf8, const TextStyle& styl
 }
 
 void CanvasRenderer::begin_frame(std::uint32_t background_rgb) {
-  rp_canvas_begin_frame(rgb(background_rgb));
+  frame_list_.clear();
+  frame_list_.background(background_rgb);
 }
 
+// Inside a backdrop the calls go to the page at once: it keeps them itself,
+// to draw the backdrop again when the canvas changes scale.
 void CanvasRenderer::draw_sprite(int sprite, double x, double y, double w, double h, double alpha) {
-  rp_canvas_sprite(sprite, x, y, w, h, alpha);
+  if (in_backdrop_) {
+    rp_canvas_sprite(sprite, x, y, w, h, alpha);
+  } else {
+    frame_list_.sprite(sprite, x, y, w, h, alpha);
+  }
 }
 
 void CanvasRenderer::draw_text(std::string_view utf8, double x, double y, const TextStyle& style) {
+  if (in_backdrop_) {
+    paint_text(utf8, x, y, style);
+  } else {
+    frame_list_.text(utf8, x, y, style);
+  }
+}
+
+void CanvasRenderer::fill_rect(double x, double y, double w, double h, std::uint32_t colour,
+                               double alpha) {
+  if (in_backdrop_) {
+    rp_canvas_fill(x, y, w, h, rgb(colour), alpha);
+  } else {
+    frame_list_.fill(x, y, w, h, colour, alpha);
+  }
+}
+
+void CanvasRenderer::end_frame() {
+  if (rp_canvas_take_lost() == 0 && frame_list_ == shown_list_) return;
+  paint(frame_list_);
+  std::swap(frame_list_, shown_list_);
+}
+
+bool CanvasRenderer::begin_backdrop(int content_height, std::uint32_t background_rgb) {
+  ++backdrop_version_;
+  in_backdrop_ = true;
+  rp_canvas_begin_backdrop(content_height, rgb(background_rgb));
+  return true;
+}
+
+void CanvasRenderer::end_backdrop() {
+  rp_canvas_end_backdrop();
+  in_backdrop_ = false;
+}
+
+void CanvasRenderer::draw_backdrop(double view_y) {
+  frame_list_.backdrop(view_y, backdrop_version_);
+}
+
+void CanvasRenderer::paint(const DrawList& list) {
+  using Op = DrawCall::Op;
+  for (const DrawCall& call : list.calls()) {
+    switch (call.op) {
+      case Op::kBackground:
+        rp_canvas_begin_frame(rgb(call.rgb));
+        break;
+      case Op::kBackdrop:
+        rp_canvas_draw_backdrop(call.x);
+        break;
+      case Op::kSprite:
+        rp_canvas_sprite(static_cast<int>(call.id), call.x, call.y, call.w, call.h, call.alpha);
+        break;
+      case Op::kText:
+        paint_text(list.text_of(call), call.x, call.y, list.style_of(call));
+        break;
+      case Op::kFill:
+        rp_canvas_fill(call.x, call.y, call.w, call.h, rgb(call.rgb), call.alpha);
+        break;
+    }
+  }
+  rp_canvas_end_frame();
+}
+
+void CanvasRenderer::paint_text(std::string_view utf8, double x, double y, const TextStyle& style) {
   const int id = style_id(style.font, style.size);
   if (id < 0 || utf8.empty()) return;
   rp_canvas_text(utf8.data(), static_cast<int>(utf8.size()), x, y, id, rgb(style.colour),
                  align_code(style.align));
 }
-
-void CanvasRenderer::fill_rect(double x, double y, double w, double h, std::uint32_t colour,
-                               double alpha) {
-  rp_canvas_fill(x, y, w, h, rgb(colour), alpha);
-}
-
-void CanvasRenderer::end_frame() { rp_canvas_end_frame(); }
-
-bool CanvasRenderer::begin_backdrop(int content_height, std::uint32_t background_rgb) {
-  rp_canvas_begin_backdrop(content_height, rgb(background_rgb));
-  return true;
-}
-
-void CanvasRenderer::end_backdrop() { rp_canvas_end_backdrop(); }
-
-void CanvasRenderer::draw_backdrop(double view_y) { rp_canvas_draw_backdrop(view_y); }
 
 bool CanvasRenderer::save_png(const std::string& /*path*/) { return false; }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 
 #include "data/font_table.h"
+#include "platform/draw_list.h"
 #include "platform/renderer.h"
 #include "runtime/sprite_table.h"
 
@@ -13,7 +15,10 @@ namespace rp {
 // Renderer on the page's canvas (2D context). The browser draws the same SVG
 // files and shapes text with the same fonts, loaded as web fonts; captions are
 // baked onto each sprite once, at the canvas's pixel density. Draw calls are
-// in design pixels; the page scales them to the device.
+// in design pixels; the page scales them to the device. A frame's calls are
+// kept and handed to the page at its end, only when they differ from the
+// last frame's or the page lost its picture: an unchanged frame costs the
+// browser nothing.
 class CanvasRenderer final : public Renderer {
  public:
   // Hands every sprite's SVG (read from the data folder) and every text style
@@ -39,9 +44,15 @@ class CanvasRenderer final : public Renderer {
  private:
   // The page's id of a font at a size; registered on first use.
   int style_id(const std::string& font, double size);
+  void paint(const DrawList& list);
+  void paint_text(std::string_view utf8, double x, double y, const TextStyle& style);
 
   const FontTable& fonts_;
   std::map<std::pair<std::string, double>, int> styles_;
+  DrawList frame_list_;
+  DrawList shown_list_;
+  std::uint64_t backdrop_version_ = 0;
+  bool in_backdrop_ = false;
 };
 
 // The CSS font of a named style at a size: each family and style of the font

@@ -20,6 +20,9 @@ void rp_canvas_text(const char* text, int text_len, double x, double y, int styl
                     int align);
 void rp_canvas_fill(double x, double y, double w, double h, int rgb, double alpha);
 void rp_canvas_end_frame();
+// 1 once since the last call the canvas lost its picture (a new size or
+// scale, sprites baked again): the next frame must be drawn whatever it is.
+int rp_canvas_take_lost();
 void rp_canvas_begin_backdrop(int content_height, int rgb);
 void rp_canvas_end_backdrop();
 void rp_canvas_draw_backdrop(double view_y);

@@ -68,7 +68,7 @@ mergeInto(LibraryManager.library, {
       canvas.width = pixelWidth;
       canvas.height = pixelHeight;
       RPCanvas.scale = pixelWidth / RPCanvas.designWidth;
-      RPCanvas.stale = true;
+      RPCanvas.lost = true;
       if (RPCanvas.pending === 0) RPCanvas.bakeAll();
       if (RPCanvas.backdrop) RPCanvas.redrawBackdrop();
     },
@@ -92,7 +92,7 @@ mergeInto(LibraryManager.library, {
     },
 
     bakeAll: function() {
-      RPCanvas.stale = true;
+      RPCanvas.lost = true;
       RPCanvas.styles.forEach(function(style) { style.ascent = null; });
       RPCanvas.sprites.forEach(function(sprite) { RPCanvas.bake(sprite); });
     },
@@ -134,58 +134,17 @@ mergeInto(LibraryManager.library, {
       g.fillRect(0, 0, RPCanvas.designWidth, RPCanvas.designHeight);
     },
 
-    // A frame's draw calls are kept and carried out at its end, and only when
-    // they differ from the last frame's: a frame that would show the same
-    // picture leaves the canvas alone, so the browser composites nothing new
-    // (less work, and input reaches the page sooner). Draw calls into the
-    // backdrop are kept too, so that it can be drawn again at another scale
-    // when the canvas changes size.
-    frameOps: [],
-    lastOps: [],
-    stale: true,  // the canvas no longer shows the last frame's calls
+    // Draw calls into the backdrop are kept, so that it can be drawn again
+    // at another scale when the canvas changes size.
+    lost: true,       // the canvas no longer shows the last frame drawn
+    presentedAt: 0,   // performance.now() of the last frame drawn
     op: function(name, args) {
       if (RPCanvas.target === RPCanvas.main) {
-        RPCanvas.frameOps.push(name, args);
-        return;
-      }
-      if (RPCanvas.recording) RPCanvas.recording.push([name, args]);
-      RPCanvas.ops[name].apply(null, [RPCanvas.target].concat(args));
-    },
-
-    sameOps: function(a, b) {
-      if (a.length !== b.length) return false;
-      for (var i = 0; i < a.length; i += 2) {
-        if (a[i] !== b[i]) return false;
-        var x = a[i + 1];
-        var y = b[i + 1];
-        if (x.length !== y.length) return false;
-        for (var k = 0; k < x.length; k++) {
-          if (x[k] !== y[k]) return false;
-        }
-      }
-      return true;
-    },
-
-    presentedAt: 0,  // performance.now() of the last frame drawn
-
-    present: function() {
-      var ops = RPCanvas.frameOps;
-      RPCanvas.frameOps = [];
-      if (!RPCanvas.stale && RPCanvas.sameOps(ops, RPCanvas.lastOps)) return false;
-      RPCanvas.lastOps = ops;
-      RPCanvas.stale = false;
-      RPCanvas.presentedAt = performance.now();
-      var g = RPCanvas.main;
-      var s = RPCanvas.scale;
-      g.setTransform(s, 0, 0, s, 0, 0);
-      RPCanvas.clearPending = ops[0] !== 'backdrop';
-      for (var i = 0; i < ops.length; i += 2) {
         RPCanvas.flushClear();
-        RPCanvas.ops[ops[i]].apply(null, [g].concat(ops[i + 1]));
+      } else if (RPCanvas.recording) {
+        RPCanvas.recording.push([name, args]);
       }
-      RPCanvas.flushClear();
-      g.globalAlpha = 1;
-      return true;
+      RPCanvas.ops[name].apply(null, [RPCanvas.target].concat(args));
     },
 
     ops: {
@@ -297,11 +256,11 @@ mergeInto(LibraryManager.library, {
 
   rp_canvas_begin_frame__deps: ['$RPCanvas'],
   rp_canvas_begin_frame: function(rgb) {
+    var s = RPCanvas.scale;
+    RPCanvas.main.setTransform(s, 0, 0, s, 0, 0);
     RPCanvas.target = RPCanvas.main;
-    RPCanvas.frameOps = [];
-    var colour = RPCanvas.colour(rgb);
-    if (colour !== RPCanvas.clearColour) RPCanvas.stale = true;
-    RPCanvas.clearColour = colour;
+    RPCanvas.clearPending = true;
+    RPCanvas.clearColour = RPCanvas.colour(rgb);
   },
 
   rp_canvas_sprite__deps: ['$RPCanvas'],
@@ -320,7 +279,18 @@ mergeInto(LibraryManager.library, {
   },
 
   rp_canvas_end_frame__deps: ['$RPCanvas'],
-  rp_canvas_end_frame: function() { RPCanvas.present(); },
+  rp_canvas_end_frame: function() {
+    RPCanvas.flushClear();
+    RPCanvas.main.globalAlpha = 1;
+    RPCanvas.presentedAt = performance.now();
+  },
+
+  rp_canvas_take_lost__deps: ['$RPCanvas'],
+  rp_canvas_take_lost: function() {
+    var lost = RPCanvas.lost;
+    RPCanvas.lost = false;
+    return lost ? 1 : 0;
+  },
 
   rp_canvas_begin_backdrop__deps: ['$RPCanvas'],
   rp_canvas_begin_backdrop: function(height, rgb) {
@@ -333,11 +303,14 @@ mergeInto(LibraryManager.library, {
     RPCanvas.backdrop.ops = RPCanvas.recording;
     RPCanvas.recording = null;
     RPCanvas.target = RPCanvas.main;
-    RPCanvas.stale = true;
   },
 
   rp_canvas_draw_backdrop__deps: ['$RPCanvas'],
-  rp_canvas_draw_backdrop: function(viewY) { RPCanvas.op('backdrop', [viewY]); },
+  // The backdrop covers the whole frame, so the frame's clear is not needed.
+  rp_canvas_draw_backdrop: function(viewY) {
+    RPCanvas.clearPending = false;
+    RPCanvas.op('backdrop', [viewY]);
+  },
 
   rp_canvas_measure__deps: ['$RPCanvas'],
   rp_canvas_measure: function(text, textLength, styleId) {
