@@ -78,6 +78,7 @@ for (const size of [180, 192, 512]) {
 
 // Recordings, linked where the file system allows it.
 let recordings = 0;
+const recordingsHash = createHash('sha256');
 for (const file of fs.readdirSync(recordingsDir)) {
   if (!file.endsWith('.flac')) continue;
   const from = path.join(recordingsDir, file);
@@ -87,12 +88,13 @@ for (const file of fs.readdirSync(recordingsDir)) {
   } catch {
     fs.copyFileSync(from, to);
   }
+  recordingsHash.update(file).update(fs.readFileSync(from));
   recordings++;
 }
 if (recordings === 0) fail('no recordings in ' + recordingsDir);
 
-// The service worker, with the shell's files and a version that changes
-// with their content.
+// The service worker, with the shell's files and versions that change with
+// the shell's and the recordings' content.
 const shell = ['./', 'index.html', 'manifest.webmanifest', 'rhythmpads.js', 'rhythmpads.wasm',
                'rhythmpads.data', 'fonts/fonts.json', 'icons/icon.svg', 'icons/icon-180.png',
                'icons/icon-192.png', 'icons/icon-512.png', ...fontList.map((f) => f.url)];
@@ -100,6 +102,7 @@ const hash = createHash('sha256');
 for (const file of shell.slice(1)) hash.update(fs.readFileSync(path.join(outDir, file)));
 const worker = fs.readFileSync(path.join(here, 'site', 'sw.js'), 'utf8')
                    .replace('__VERSION__', hash.digest('hex').slice(0, 16))
+                   .replace('__RECORDINGS__', recordingsHash.digest('hex').slice(0, 16))
                    .replace('__SHELL__', JSON.stringify(shell));
 fs.writeFileSync(path.join(outDir, 'sw.js'), worker);
 console.log('site: ' + outDir + ' (' + recordings + ' recordings)');

@@ -4,7 +4,8 @@
 const VERSION = '__VERSION__';
 const SHELL = __SHELL__;
 const SHELL_CACHE = 'rhythmpads-shell-' + VERSION;
-const RECORDINGS_CACHE = 'rhythmpads-recordings';
+const RECORDINGS_CACHE = 'rhythmpads-recordings-__RECORDINGS__';
+const CURRENT = [SHELL_CACHE, RECORDINGS_CACHE];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(SHELL_CACHE).then((cache) => cache.addAll(SHELL))
@@ -12,9 +13,10 @@ self.addEventListener('install', (event) => {
 });
 
 self.addEventListener('activate', (event) => {
+  // Caches of an older site go: its shell, and its recordings once they changed.
   event.waitUntil(caches.keys()
                       .then((names) => Promise.all(names.filter((name) =>
-                          name.startsWith('rhythmpads-shell-') && name !== SHELL_CACHE)
+                          name.startsWith('rhythmpads-') && !CURRENT.includes(name))
                           .map((name) => caches.delete(name))))
                       .then(() => self.clients.claim()));
 });
