@@ -41,6 +41,7 @@ describe('start options', () => {
       assert.ok(page.text.startsWith('rhythmpads: '), page.text);
       assert.ok(
           page.text.includes(c.option) && page.text.includes(JSON.stringify(c.value)), page.text);
+      assert.ok(!page.text.includes('--'), 'named as in the address, not the command line');
       const errors = app.console.filter((m) => m.type === 'error').map((m) => m.text);
       assert.deepEqual(errors, [page.text]);
       assert.equal(page.frames, 0, 'no frame runs');

@@ -41,7 +41,10 @@ WebApp& app() {
   return the_app;
 }
 
-void fail(const std::string& line) {
+// The page's options are query parameters, so a problem names them without
+// the command line's dashes ("today: ..." rather than "--today: ...").
+void fail(std::string line) {
+  if (line.rfind("--", 0) == 0) line.erase(0, 2);
   const std::string text = "rhythmpads: " + line;
   rp_page_fail(text.data(), static_cast<int>(text.size()));
 }
