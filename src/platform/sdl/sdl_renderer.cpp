@@ -154,8 +154,11 @@ bool SdlRenderer::begin_backdrop(int content_height, std::uint32_t background_rg
       shown_ = false;
       saved_.clear();
       saved_pixels_.clear();
-      backdrop_rows_.reset(SDL_CreateRGBSurfaceWithFormat(0, kDesignWidth, content_height, 32,
-                                                          SDL_PIXELFORMAT_ARGB8888));
+      // Whole bands of frame height, so that drawing it band by band
+      // never draws a row twice.
+      const int bands = (content_height + kDesignHeight - 1) / kDesignHeight;
+      backdrop_rows_.reset(SDL_CreateRGBSurfaceWithFormat(0, kDesignWidth, bands * kDesignHeight,
+                                                          32, SDL_PIXELFORMAT_ARGB8888));
       backdrop_height_ = backdrop_rows_ ? content_height : 0;
       if (!backdrop_rows_) return false;
     }
@@ -371,8 +374,7 @@ void SdlRenderer::restore_saved() {
 }
 
 // In software the backdrop is drawn straight into its rows, a frame-sized
-// band at a time through the canvas; each band takes only its own rows, so
-// nothing is blended twice where the last band overlaps the one before.
+// band at a time through the canvas.
 void SdlRenderer::paint_backdrop_rows() {
   SDL_RenderFlush(renderer_.get());
   saved_.clear();  // the rows are drawn anew
@@ -383,17 +385,13 @@ void SdlRenderer::paint_backdrop_rows() {
                           static_cast<Uint8>(backdrop_background_ >> 8),
                           static_cast<Uint8>(backdrop_background_)));
   in_backdrop_ = true;
-  for (int band = 0; band < backdrop_height_; band += kDesignHeight) {
-    const int top = std::min(band, backdrop_height_ - kDesignHeight);
+  for (int top = 0; top < backdrop_height_; top += kDesignHeight) {
     point_canvas_at(static_cast<Uint8*>(backdrop_rows_->pixels) +
                     static_cast<std::ptrdiff_t>(top) * backdrop_rows_->pitch);
-    const SDL_Rect own_rows{0, band - top, kDesignWidth, kDesignHeight - (band - top)};
-    SDL_RenderSetClipRect(renderer_.get(), &own_rows);
     shift_y_ = top;
     paint(backdrop_list_);
   }
   shift_y_ = 0;
-  SDL_RenderSetClipRect(renderer_.get(), nullptr);
   in_backdrop_ = false;
   point_canvas_at(shown);
 }
