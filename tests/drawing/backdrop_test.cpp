@@ -108,6 +108,25 @@ TEST_F(Backdrop, ReadoutOfAPlayingLoopLooksTheSame) {
   expect_same("room6_turky", frames);
 }
 
+// Frames are drawn over the backdrop's own pixels and what they covered is
+// put back: nothing a frame drew may linger once it has gone or moved.
+TEST_F(Backdrop, WhatGoesOrMovesLeavesNoTrace) {
+  using K = PointerEvent::Kind;
+  std::vector<std::vector<PointerEvent>> frames(18);
+  frames[1] = {at(K::kDown, 84, 400), at(K::kUp, 84, 400)};  // a loop: its marker
+  frames[3] = {at(K::kDown, 640, 256)};                      // stop lights...
+  frames[4] = {at(K::kUp, 640, 256)};                        // ...the marker goes
+  frames[6] = {at(K::kDown, 153, 1150)};                     // scroll down and back where it was
+  frames[7] = {at(K::kMove, 153, 900)};
+  frames[8] = {at(K::kMove, 153, 1150)};
+  frames[9] = {at(K::kUp, 153, 1150)};
+  frames[11] = {at(K::kDown, 350, 228)};  // the tempo knob there and back
+  frames[12] = {at(K::kMove, 420, 228)};
+  frames[13] = {at(K::kMove, 350, 228)};
+  frames[14] = {at(K::kUp, 350, 228)};
+  expect_same("room_1_sharqy_1", frames);
+}
+
 TEST_F(Backdrop, LandingPageLooksTheSame) {
   using K = PointerEvent::Kind;
   std::vector<std::vector<PointerEvent>> frames(12);

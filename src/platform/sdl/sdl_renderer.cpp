@@ -19,6 +19,15 @@ Uint8 alpha_byte(double alpha) {
 
 // Edges are rounded one by one so that neighbouring rectangles meet exactly,
 // the same on every backend.
+// Whole pixels keep glyphs crisp: a text's texture is never resampled.
+SDL_Rect text_rect(const TextTexture& text, double x, double y, HAlign align) {
+  double left = x;
+  if (align == HAlign::kCenter) left -= text.width / 2.0;
+  if (align == HAlign::kRight) left -= text.width;
+  return SDL_Rect{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(y)), text.width,
+                  text.height};
+}
+
 SDL_Rect pixel_rect(double x, double y, double w, double h) {
   const long left = std::lround(x);
   const long top = std::lround(y);
@@ -137,7 +146,23 @@ DrawList& SdlRenderer::recording() { return in_backdrop_ ? backdrop_list_ : fram
 
 bool SdlRenderer::begin_backdrop(int content_height, std::uint32_t background_rgb) {
   if (content_height < kDesignHeight || content_height > 16384) return false;
-  if (!backdrop_ || backdrop_height_ != content_height) {
+  if (canvas_) {
+    if (!backdrop_rows_ || backdrop_height_ != content_height) {
+      // Frames may show the old rows: show the frame's own pixels instead
+      // until the next frame, which is drawn whatever it holds.
+      point_canvas_at(frame_->pixels);
+      shown_ = false;
+      saved_.clear();
+      saved_pixels_.clear();
+      // Whole bands of frame height, so that drawing it band by band
+      // never draws a row twice.
+      const int bands = (content_height + kDesignHeight - 1) / kDesignHeight;
+      backdrop_rows_.reset(SDL_CreateRGBSurfaceWithFormat(0, kDesignWidth, bands * kDesignHeight,
+                                                          32, SDL_PIXELFORMAT_ARGB8888));
+      backdrop_height_ = backdrop_rows_ ? content_height : 0;
+      if (!backdrop_rows_) return false;
+    }
+  } else if (!backdrop_ || backdrop_height_ != content_height) {
     backdrop_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                       SDL_TEXTUREACCESS_TARGET, kDesignWidth, content_height));
     backdrop_height_ = backdrop_ ? content_height : 0;
@@ -153,11 +178,15 @@ void SdlRenderer::end_backdrop() {
   if (!in_backdrop_) return;
   in_backdrop_ = false;
   ++backdrop_version_;
-  paint_backdrop_texture();
+  if (canvas_) {
+    paint_backdrop_rows();
+  } else {
+    paint_backdrop_texture();
+  }
 }
 
 void SdlRenderer::draw_backdrop(double view_y) {
-  if (backdrop_ && !in_backdrop_) frame_list_.backdrop(view_y, backdrop_version_);
+  if (backdrop_height_ > 0 && !in_backdrop_) frame_list_.backdrop(view_y, backdrop_version_);
 }
 
 void SdlRenderer::draw_sprite(int sprite, double x, double y, double w, double h, double alpha) {
@@ -197,7 +226,16 @@ void SdlRenderer::end_frame() {
     return;
   }
   if (design_target_) SDL_SetRenderTarget(renderer_.get(), design_target_.get());
-  paint(frame_list_);
+  if (canvas_) {
+    SDL_RenderFlush(renderer_.get());
+    restore_saved();
+    if (!paint_over_backdrop(frame_list_)) {
+      point_canvas_at(frame_->pixels);
+      paint(frame_list_);
+    }
+  } else {
+    paint(frame_list_);
+  }
   present();
   std::swap(frame_list_, shown_list_);
   shown_ = true;
@@ -208,28 +246,154 @@ void SdlRenderer::end_frame() {
 // Drawing proper.
 
 void SdlRenderer::paint(const DrawList& list) {
+  for (const DrawCall& call : list.calls()) paint_call(list, call);
+  flush_clear();
+}
+
+void SdlRenderer::paint_call(const DrawList& list, const DrawCall& call) {
   using Op = DrawCall::Op;
-  for (const DrawCall& call : list.calls()) {
-    switch (call.op) {
-      case Op::kBackground:
-        clear_colour_ = call.rgb;
-        clear_pending_ = true;
-        break;
-      case Op::kBackdrop:
-        paint_backdrop(call.x);
-        break;
-      case Op::kSprite:
-        paint_sprite(static_cast<int>(call.id), call.x, call.y, call.w, call.h, call.alpha);
-        break;
-      case Op::kText:
-        paint_text(list.text_of(call), call.x, call.y, list.style_of(call));
-        break;
-      case Op::kFill:
-        paint_fill(call.x, call.y, call.w, call.h, call.rgb, call.alpha);
-        break;
+  switch (call.op) {
+    case Op::kBackground:
+      clear_colour_ = call.rgb;
+      clear_pending_ = true;
+      break;
+    case Op::kBackdrop:
+      paint_backdrop(call.x);
+      break;
+    case Op::kSprite:
+      paint_sprite(static_cast<int>(call.id), call.x, call.y, call.w, call.h, call.alpha);
+      break;
+    case Op::kText:
+      paint_text(list.text_of(call), call.x, call.y, list.style_of(call));
+      break;
+    case Op::kFill:
+      paint_fill(call.x, call.y, call.w, call.h, call.rgb, call.alpha);
+      break;
+  }
+}
+
+// A frame that starts with the whole backdrop and draws the rest over it is
+// drawn on the backdrop's visible rows themselves, so nothing is copied.
+// The few areas it draws over are saved first; restore_saved() puts them
+// back before the next frame. Anything else draws into the frame's own
+// pixels.
+bool SdlRenderer::paint_over_backdrop(const DrawList& list) {
+  using Op = DrawCall::Op;
+  const std::vector<DrawCall>& calls = list.calls();
+  if (!backdrop_rows_ || backdrop_rows_->pitch != canvas_->pitch || calls.size() < 2 ||
+      calls[0].op != Op::kBackground || calls[1].op != Op::kBackdrop ||
+      calls[1].id != backdrop_version_) {
+    return false;
+  }
+  // Saving and restoring an area costs two copies of it: past a quarter of
+  // the frame (a fade, a dialog) one copy of the whole frame is cheaper, and
+  // the saved pixels stay small.
+  const SDL_Rect frame{0, 0, kDesignWidth, kDesignHeight};
+  footprints_.clear();
+  std::size_t covered = 0;
+  for (std::size_t i = 2; i < calls.size(); ++i) {
+    if (calls[i].op == Op::kBackground || calls[i].op == Op::kBackdrop) return false;
+    SDL_Rect box;
+    if (const SDL_Rect area = footprint(list, calls[i]);
+        SDL_IntersectRect(&area, &frame, &box) == SDL_FALSE) {
+      box = SDL_Rect{};
+    }
+    footprints_.push_back(box);
+    covered += static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h);
+    if (covered > std::size_t{kDesignWidth} * kDesignHeight / 4) return false;
+  }
+  saved_pixels_.reserve(covered);
+  const int top = std::clamp(static_cast<int>(std::lround(calls[1].x)), 0,
+                             std::max(0, backdrop_height_ - kDesignHeight));
+  point_canvas_at(static_cast<Uint8*>(backdrop_rows_->pixels) +
+                  static_cast<std::ptrdiff_t>(top) * backdrop_rows_->pitch);
+  clear_pending_ = false;  // the backdrop covers the whole frame
+  for (std::size_t i = 2; i < calls.size(); ++i) {
+    // Saved before the call lands: restoring in reverse order then gives
+    // back the backdrop's own pixels wherever calls overlap.
+    save_area(footprints_[i - 2], top);
+    paint_call(list, calls[i]);
+  }
+  return true;
+}
+
+void SdlRenderer::point_canvas_at(void* pixels) {
+  if (canvas_->pixels == pixels) return;
+  SDL_RenderFlush(renderer_.get());  // queued drawing lands where it was meant to
+  canvas_->pixels = pixels;
+}
+
+// The frame pixels a call may change.
+SDL_Rect SdlRenderer::footprint(const DrawList& list, const DrawCall& call) {
+  switch (call.op) {
+    case DrawCall::Op::kSprite:
+    case DrawCall::Op::kFill:
+      return pixel_rect(call.x, call.y, call.w, call.h);
+    case DrawCall::Op::kText: {
+      const std::string_view words = list.text_of(call);
+      const TextStyle style = list.style_of(call);
+      const TextTexture* text = text_texture(words, style);
+      return text == nullptr ? SDL_Rect{} : text_rect(*text, call.x, call.y, style.align);
+    }
+    case DrawCall::Op::kBackground:
+    case DrawCall::Op::kBackdrop:
+      break;
+  }
+  return SDL_Rect{0, 0, kDesignWidth, kDesignHeight};
+}
+
+// `box` lies inside the frame.
+void SdlRenderer::save_area(SDL_Rect box, int top) {
+  if (box.w <= 0 || box.h <= 0) return;
+  box.y += top;
+  const std::size_t at = saved_pixels_.size();
+  saved_pixels_.resize(at + static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));
+  Uint32* into = saved_pixels_.data() + at;
+  for (int row = box.y; row < box.y + box.h; ++row, into += box.w) {
+    const auto* line =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(backdrop_rows_->pixels) +
+                                        static_cast<std::ptrdiff_t>(row) * backdrop_rows_->pitch);
+    std::copy_n(line + box.x, box.w, into);
+  }
+  saved_.push_back({box, at});
+}
+
+void SdlRenderer::restore_saved() {
+  for (auto area = saved_.rbegin(); area != saved_.rend(); ++area) {
+    const SDL_Rect& box = area->rect;
+    const Uint32* from = saved_pixels_.data() + area->at;
+    for (int row = box.y; row < box.y + box.h; ++row, from += box.w) {
+      auto* line =
+          reinterpret_cast<Uint32*>(static_cast<Uint8*>(backdrop_rows_->pixels) +
+                                    static_cast<std::ptrdiff_t>(row) * backdrop_rows_->pitch);
+      std::copy_n(from, box.w, line + box.x);
     }
   }
-  flush_clear();
+  saved_.clear();
+  saved_pixels_.clear();
+}
+
+// In software the backdrop is drawn straight into its rows, a frame-sized
+// band at a time through the canvas.
+void SdlRenderer::paint_backdrop_rows() {
+  SDL_RenderFlush(renderer_.get());
+  saved_.clear();  // the rows are drawn anew
+  saved_pixels_.clear();
+  void* shown = canvas_->pixels;
+  SDL_FillRect(backdrop_rows_.get(), nullptr,
+               SDL_MapRGB(backdrop_rows_->format, static_cast<Uint8>(backdrop_background_ >> 16),
+                          static_cast<Uint8>(backdrop_background_ >> 8),
+                          static_cast<Uint8>(backdrop_background_)));
+  in_backdrop_ = true;
+  for (int top = 0; top < backdrop_height_; top += kDesignHeight) {
+    point_canvas_at(static_cast<Uint8*>(backdrop_rows_->pixels) +
+                    static_cast<std::ptrdiff_t>(top) * backdrop_rows_->pitch);
+    shift_y_ = top;
+    paint(backdrop_list_);
+  }
+  shift_y_ = 0;
+  in_backdrop_ = false;
+  point_canvas_at(shown);
 }
 
 void SdlRenderer::flush_clear() {
@@ -258,12 +422,18 @@ void SdlRenderer::paint_backdrop_texture() {
 }
 
 void SdlRenderer::paint_backdrop(double view_y) {
-  if (!backdrop_) return;
+  if (backdrop_height_ == 0) return;
   const int top = std::clamp(static_cast<int>(std::lround(view_y)), 0,
                              std::max(0, backdrop_height_ - kDesignHeight));
-  const SDL_Rect src{0, top, kDesignWidth, kDesignHeight};
-  const SDL_Rect dst{0, 0, kDesignWidth, kDesignHeight};
+  SDL_Rect src{0, top, kDesignWidth, kDesignHeight};
+  SDL_Rect dst{0, 0, kDesignWidth, kDesignHeight};
   clear_pending_ = false;  // the backdrop covers the whole frame
+  if (backdrop_rows_) {
+    SDL_RenderFlush(renderer_.get());  // queued drawing lands first
+    SDL_SetSurfaceBlendMode(backdrop_rows_.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(backdrop_rows_.get(), &src, canvas_.get(), &dst);
+    return;
+  }
   SDL_SetTextureBlendMode(backdrop_.get(), SDL_BLENDMODE_NONE);
   SDL_RenderCopy(renderer_.get(), backdrop_.get(), &src, &dst);
 }
@@ -271,7 +441,8 @@ void SdlRenderer::paint_backdrop(double view_y) {
 void SdlRenderer::paint_sprite(int sprite, double x, double y, double w, double h, double alpha) {
   SDL_Texture* texture = sprites_[static_cast<std::size_t>(sprite)].get();
   const Uint8 a = alpha_byte(alpha);
-  const SDL_Rect dst = pixel_rect(x, y, w, h);
+  SDL_Rect dst = pixel_rect(x, y, w, h);
+  dst.y -= shift_y_;
   if (const auto& solid = solid_[static_cast<std::size_t>(sprite)]) {
     paint_fill(x, y, w, h, *solid, alpha);
     return;
@@ -283,7 +454,7 @@ void SdlRenderer::paint_sprite(int sprite, double x, double y, double w, double 
   // SDL's own blit is quick without an alpha modulation, and slow with one.
   if (a < 255 && baked != nullptr && baked->w == dst.w && baked->h == dst.h) {
     SDL_RenderFlush(renderer_.get());  // queued drawing lands first
-    blend_onto_opaque(*baked, *frame_, dst.x, dst.y, a);
+    blend_onto_opaque(*baked, *canvas_, dst.x, dst.y, a);
     return;
   }
   // An opaque sprite shown whole and unscaled covers what lies under it: a
@@ -325,12 +496,8 @@ const TextTexture* SdlRenderer::text_texture(std::string_view utf8, const TextSt
 void SdlRenderer::paint_text(std::string_view utf8, double x, double y, const TextStyle& style) {
   const TextTexture* text = text_texture(utf8, style);
   if (text == nullptr) return;
-  double left = x;
-  if (style.align == HAlign::kCenter) left -= text->width / 2.0;
-  if (style.align == HAlign::kRight) left -= text->width;
-  // Whole pixels keep glyphs crisp: the texture is never resampled.
-  const SDL_Rect dst{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(y)),
-                     text->width, text->height};
+  SDL_Rect dst = text_rect(*text, x, y, style.align);
+  dst.y -= shift_y_;
   flush_clear();
   SDL_RenderCopy(renderer_.get(), text->texture.get(), nullptr, &dst);
 }
@@ -348,11 +515,12 @@ bool SdlRenderer::measure_text(std::string_view utf8, const TextStyle& style, in
 void SdlRenderer::paint_fill(double x, double y, double w, double h, std::uint32_t rgb,
                              double alpha) {
   const Uint8 a = alpha_byte(alpha);
-  const SDL_Rect dst = pixel_rect(x, y, w, h);
+  SDL_Rect dst = pixel_rect(x, y, w, h);
+  dst.y -= shift_y_;
   flush_clear();
   if (frame_ && !in_backdrop_) {
     SDL_RenderFlush(renderer_.get());  // queued drawing lands first
-    fill_onto_opaque(*frame_, dst, rgb, a);
+    fill_onto_opaque(*canvas_, dst, rgb, a);
     return;
   }
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
@@ -364,7 +532,7 @@ void SdlRenderer::present() {
   if (framebuffer_) {
     SDL_RenderFlush(renderer_.get());
     std::string error;
-    if (!framebuffer_->present(*frame_, &error)) note_error(error);
+    if (!framebuffer_->present(*canvas_, &error)) note_error(error);
     return;
   }
   if (design_target_) {
@@ -398,10 +566,10 @@ SurfacePtr SdlRenderer::read_frame() {
     note_error(std::string("read_frame: ") + SDL_GetError());
     return nullptr;
   }
-  if (frame_) {
+  if (canvas_) {
     SDL_RenderFlush(renderer_.get());
-    SDL_SetSurfaceBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(frame_.get(), nullptr, out.get(), nullptr);
+    SDL_SetSurfaceBlendMode(canvas_.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(canvas_.get(), nullptr, out.get(), nullptr);
     return out;
   }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_.get());
@@ -432,7 +600,11 @@ bool SdlRenderer::save_png(const std::string& path) {
 bool SdlRenderer::use_software(std::string* error) {
   frame_.reset(
       SDL_CreateRGBSurfaceWithFormat(0, kDesignWidth, kDesignHeight, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (frame_) renderer_.reset(SDL_CreateSoftwareRenderer(frame_.get()));
+  if (frame_) {
+    canvas_.reset(SDL_CreateRGBSurfaceWithFormatFrom(frame_->pixels, kDesignWidth, kDesignHeight,
+                                                     32, frame_->pitch, SDL_PIXELFORMAT_ARGB8888));
+  }
+  if (canvas_) renderer_.reset(SDL_CreateSoftwareRenderer(canvas_.get()));
   if (!renderer_) {
     *error = std::string("software renderer: ") + SDL_GetError();
     return false;

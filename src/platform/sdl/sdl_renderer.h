@@ -97,6 +97,13 @@ class SdlRenderer final : public Renderer {
   DrawList& recording();
   // Drawing proper, into the current target.
   void paint(const DrawList& list);
+  void paint_call(const DrawList& list, const DrawCall& call);
+  bool paint_over_backdrop(const DrawList& list);
+  void point_canvas_at(void* pixels);
+  SDL_Rect footprint(const DrawList& list, const DrawCall& call);
+  void save_area(SDL_Rect box, int top);
+  void restore_saved();
+  void paint_backdrop_rows();
   void paint_backdrop_texture();
   void paint_backdrop(double view_y);
   void paint_sprite(int sprite, double x, double y, double w, double h, double alpha);
@@ -116,14 +123,29 @@ class SdlRenderer final : public Renderer {
   WindowPtr window_;
   std::unique_ptr<PictureWatch> watch_;
   std::unique_ptr<WindowFramebuffer> framebuffer_;  // software window
-  SurfacePtr frame_;  // the drawing surface, headless and software window
+  // Drawing in software: the renderer draws into `canvas_`, a frame-sized
+  // view that points either at `frame_`'s own pixels or, when a frame starts
+  // from the backdrop, straight at the backdrop's visible rows in
+  // `backdrop_rows_`. Then the frame costs no copy: what it draws over the
+  // backdrop is saved first and put back before the next frame.
+  SurfacePtr frame_;
+  SurfacePtr canvas_;
+  SurfacePtr backdrop_rows_;  // the backdrop's pixels, content-tall
+  struct SavedArea {
+    SDL_Rect rect;  // in backdrop rows
+    std::size_t at = 0;
+  };
+  std::vector<SavedArea> saved_;
+  std::vector<Uint32> saved_pixels_;
+  std::vector<SDL_Rect> footprints_;  // of the frame being drawn
+  int shift_y_ = 0;                   // backdrop rows above the canvas while drawing the backdrop
   SdlRendererPtr renderer_;
   TexturePtr design_target_;  // accelerated window
   // Sprites of one opaque colour (a fade's black), drawn as filled
   // rectangles: a stretched, translucent texture is slow in software.
   std::vector<std::optional<std::uint32_t>> solid_;
   std::vector<bool> opaque_;  // every pixel opaque
-  TexturePtr backdrop_;       // the retained backdrop, content-tall
+  TexturePtr backdrop_;       // the retained backdrop, content-tall (accelerated)
   int backdrop_height_ = 0;
   bool in_backdrop_ = false;
   std::uint32_t backdrop_background_ = 0;
