@@ -80,4 +80,25 @@ TextStyle DrawList::style_of(const DrawCall& call) const {
   return style;
 }
 
+void paint_call(const DrawList& list, const DrawCall& call, DrawCallPainter& painter) {
+  using Op = DrawCall::Op;
+  switch (call.op) {
+    case Op::kBackground:
+      painter.paint_background(call.rgb);
+      break;
+    case Op::kBackdrop:
+      painter.paint_backdrop(call.x);
+      break;
+    case Op::kSprite:
+      painter.paint_sprite(static_cast<int>(call.id), call.x, call.y, call.w, call.h, call.alpha);
+      break;
+    case Op::kText:
+      painter.paint_text(list.text_of(call), call.x, call.y, list.style_of(call));
+      break;
+    case Op::kFill:
+      painter.paint_fill(call.x, call.y, call.w, call.h, call.rgb, call.alpha);
+      break;
+  }
+}
+
 }  // namespace rp

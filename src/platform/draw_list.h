@@ -57,4 +57,19 @@ class DrawList {
   std::string text_;  // the words and font names of every kText call
 };
 
+// What a renderer does with each kind of call when it paints a list.
+class DrawCallPainter {
+ public:
+  virtual ~DrawCallPainter() = default;
+  virtual void paint_background(std::uint32_t rgb) = 0;
+  virtual void paint_backdrop(double view_y) = 0;
+  virtual void paint_sprite(int sprite, double x, double y, double w, double h, double alpha) = 0;
+  virtual void paint_text(std::string_view utf8, double x, double y, const TextStyle& style) = 0;
+  virtual void paint_fill(double x, double y, double w, double h, std::uint32_t rgb,
+                          double alpha) = 0;
+};
+
+// Hands one call of `list` to the painter.
+void paint_call(const DrawList& list, const DrawCall& call, DrawCallPainter& painter);
+
 }  // namespace rp

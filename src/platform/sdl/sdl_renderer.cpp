@@ -246,30 +246,13 @@ void SdlRenderer::end_frame() {
 // Drawing proper.
 
 void SdlRenderer::paint(const DrawList& list) {
-  for (const DrawCall& call : list.calls()) paint_call(list, call);
+  for (const DrawCall& call : list.calls()) paint_call(list, call, *this);
   flush_clear();
 }
 
-void SdlRenderer::paint_call(const DrawList& list, const DrawCall& call) {
-  using Op = DrawCall::Op;
-  switch (call.op) {
-    case Op::kBackground:
-      clear_colour_ = call.rgb;
-      clear_pending_ = true;
-      break;
-    case Op::kBackdrop:
-      paint_backdrop(call.x);
-      break;
-    case Op::kSprite:
-      paint_sprite(static_cast<int>(call.id), call.x, call.y, call.w, call.h, call.alpha);
-      break;
-    case Op::kText:
-      paint_text(list.text_of(call), call.x, call.y, list.style_of(call));
-      break;
-    case Op::kFill:
-      paint_fill(call.x, call.y, call.w, call.h, call.rgb, call.alpha);
-      break;
-  }
+void SdlRenderer::paint_background(std::uint32_t rgb) {
+  clear_colour_ = rgb;
+  clear_pending_ = true;
 }
 
 // A frame that starts with the whole backdrop and draws the rest over it is
@@ -312,7 +295,7 @@ bool SdlRenderer::paint_over_backdrop(const DrawList& list) {
     // Saved before the call lands: restoring in reverse order then gives
     // back the backdrop's own pixels wherever calls overlap.
     save_area(footprints_[i - 2], top);
-    paint_call(list, calls[i]);
+    paint_call(list, calls[i], *this);
   }
   return true;
 }

@@ -49,7 +49,7 @@ struct WindowOptions {
 // whose list equals the last one drawn is neither drawn nor presented: its
 // picture is already there. Events that lose the window's picture force the
 // next frame to be drawn.
-class SdlRenderer final : public Renderer {
+class SdlRenderer final : public Renderer, private DrawCallPainter {
  public:
   ~SdlRenderer() override;
 
@@ -97,7 +97,6 @@ class SdlRenderer final : public Renderer {
   DrawList& recording();
   // Drawing proper, into the current target.
   void paint(const DrawList& list);
-  void paint_call(const DrawList& list, const DrawCall& call);
   bool paint_over_backdrop(const DrawList& list);
   void point_canvas_at(void* pixels);
   SDL_Rect footprint(const DrawList& list, const DrawCall& call);
@@ -105,10 +104,11 @@ class SdlRenderer final : public Renderer {
   void restore_saved();
   void paint_backdrop_rows();
   void paint_backdrop_texture();
-  void paint_backdrop(double view_y);
-  void paint_sprite(int sprite, double x, double y, double w, double h, double alpha);
-  void paint_text(std::string_view utf8, double x, double y, const TextStyle& style);
-  void paint_fill(double x, double y, double w, double h, std::uint32_t rgb, double alpha);
+  void paint_background(std::uint32_t rgb) override;
+  void paint_backdrop(double view_y) override;
+  void paint_sprite(int sprite, double x, double y, double w, double h, double alpha) override;
+  void paint_text(std::string_view utf8, double x, double y, const TextStyle& style) override;
+  void paint_fill(double x, double y, double w, double h, std::uint32_t rgb, double alpha) override;
   void present();
 
   // Declaration order is teardown order in reverse: fonts and textures go

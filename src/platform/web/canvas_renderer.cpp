@@ -34,9 +34,9 @@ int rgb(std::uint32_t colour) { return static_cast<int>(colour & 0xffffffu); }
 
 }  // namespace
 
-std::string css_font(const FontSpec& spec, double size) {
+std::string css_font(const FontSpec& face, double size) {
   std::ostringstream css;
-  css << (size > 0 ? size : spec.size) << "px \"" << spec.family << ' ' << spec.style << '"';
+  css << (size > 0 ? size : face.size) << "px \"" << face.family << ' ' << face.style << '"';
   return css.str();
 }
 
@@ -69,12 +69,12 @@ bool CanvasRenderer::loaded() { return rp_canvas_pending() == 0; }
 int CanvasRenderer::style_id(const std::string& font, double size) {
   const auto key = std::make_pair(font, size);
   if (const auto it = styles_.find(key); it != styles_.end()) return it->second;
-  const auto spec = fonts_.find(font);
-  if (spec == fonts_.end()) return -1;
+  const auto face = fonts_.find(font);
+  if (face == fonts_.end()) return -1;
   const int id = static_cast<int>(styles_.size());
-  const std::string css = css_font(spec->second, size);
+  const std::string css = css_font(face->second, size);
   rp_canvas_text_style(id, css.data(), static_cast<int>(css.size()),
-                       spec->second.right_to_left ? 1 : 0);
+                       face->second.right_to_left ? 1 : 0);
   styles_.emplace(key, id);
   return id;
 }
@@ -94,7 +94,7 @@ void CanvasRenderer::begin_frame(std::uint32_t background_rgb) {
 // to draw the backdrop again when the canvas changes scale.
 void CanvasRenderer::draw_sprite(int sprite, double x, double y, double w, double h, double alpha) {
   if (in_backdrop_) {
-    rp_canvas_sprite(sprite, x, y, w, h, alpha);
+    paint_sprite(sprite, x, y, w, h, alpha);
   } else {
     frame_list_.sprite(sprite, x, y, w, h, alpha);
   }
@@ -111,7 +111,7 @@ void CanvasRenderer::draw_text(std::string_view utf8, double x, double y, const 
 void CanvasRenderer::fill_rect(double x, double y, double w, double h, std::uint32_t colour,
                                double alpha) {
   if (in_backdrop_) {
-    rp_canvas_fill(x, y, w, h, rgb(colour), alpha);
+    paint_fill(x, y, w, h, colour, alpha);
   } else {
     frame_list_.fill(x, y, w, h, colour, alpha);
   }
@@ -140,27 +140,22 @@ void CanvasRenderer::draw_backdrop(double view_y) {
 }
 
 void CanvasRenderer::paint(const DrawList& list) {
-  using Op = DrawCall::Op;
-  for (const DrawCall& call : list.calls()) {
-    switch (call.op) {
-      case Op::kBackground:
-        rp_canvas_begin_frame(rgb(call.rgb));
-        break;
-      case Op::kBackdrop:
-        rp_canvas_draw_backdrop(call.x);
-        break;
-      case Op::kSprite:
-        rp_canvas_sprite(static_cast<int>(call.id), call.x, call.y, call.w, call.h, call.alpha);
-        break;
-      case Op::kText:
-        paint_text(list.text_of(call), call.x, call.y, list.style_of(call));
-        break;
-      case Op::kFill:
-        rp_canvas_fill(call.x, call.y, call.w, call.h, rgb(call.rgb), call.alpha);
-        break;
-    }
-  }
+  for (const DrawCall& call : list.calls()) paint_call(list, call, *this);
   rp_canvas_end_frame();
+}
+
+void CanvasRenderer::paint_background(std::uint32_t colour) { rp_canvas_begin_frame(rgb(colour)); }
+
+void CanvasRenderer::paint_backdrop(double view_y) { rp_canvas_draw_backdrop(view_y); }
+
+void CanvasRenderer::paint_sprite(int sprite, double x, double y, double w, double h,
+                                  double alpha) {
+  rp_canvas_sprite(sprite, x, y, w, h, alpha);
+}
+
+void CanvasRenderer::paint_fill(double x, double y, double w, double h, std::uint32_t colour,
+                                double alpha) {
+  rp_canvas_fill(x, y, w, h, rgb(colour), alpha);
 }
 
 void CanvasRenderer::paint_text(std::string_view utf8, double x, double y, const TextStyle& style) {

@@ -19,7 +19,7 @@ namespace rp {
 // kept and handed to the page at its end, only when they differ from the
 // last frame's or the page lost its picture: an unchanged frame costs the
 // browser nothing.
-class CanvasRenderer final : public Renderer {
+class CanvasRenderer final : public Renderer, private DrawCallPainter {
  public:
   // Hands every sprite's SVG (read from the data folder) and every text style
   // to the page, which loads them in the background: see loaded().
@@ -45,7 +45,11 @@ class CanvasRenderer final : public Renderer {
   // The page's id of a font at a size; registered on first use.
   int style_id(const std::string& font, double size);
   void paint(const DrawList& list);
-  void paint_text(std::string_view utf8, double x, double y, const TextStyle& style);
+  void paint_background(std::uint32_t rgb) override;
+  void paint_backdrop(double view_y) override;
+  void paint_sprite(int sprite, double x, double y, double w, double h, double alpha) override;
+  void paint_text(std::string_view utf8, double x, double y, const TextStyle& style) override;
+  void paint_fill(double x, double y, double w, double h, std::uint32_t rgb, double alpha) override;
 
   const FontTable& fonts_;
   std::map<std::pair<std::string, double>, int> styles_;
@@ -57,6 +61,6 @@ class CanvasRenderer final : public Renderer {
 
 // The CSS font of a named style at a size: each family and style of the font
 // table is one web font face, named "<family> <style>".
-std::string css_font(const FontSpec& spec, double size);
+std::string css_font(const FontSpec& face, double size);
 
 }  // namespace rp
