@@ -4,27 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include "app_world.h"
+#include "drag_input.h"
 #include "platform/local_ads/local_ad_service.h"
 #include "platform/null/null_services.h"
 #include "platform/sdl/sdl_renderer.h"
 
 namespace rp::bench {
 namespace {
-
-// A drag on the heaviest screen: the finger goes down on the tempo knob and
-// moves up and down, so that the view scrolls and the knob follows.
-FrameInput drag_step(long i) {
-  FrameInput input;
-  if (i == 0) {
-    input.pointer.push_back({PointerEvent::Kind::kDown, 350, 228});
-  } else {
-    const double phase = static_cast<double>(i % 120);
-    const double y = 228 + (phase < 60 ? phase : 120 - phase) * 6;
-    const double x = 170 + static_cast<double>(i % 380);
-    input.pointer.push_back({PointerEvent::Kind::kMove, x, y});
-  }
-  return input;
-}
 
 void run_frames(benchmark::State& state, testing::AppWorld& bench, Renderer* renderer,
                 const std::string& screen, bool drag, bool backdrops = true) {

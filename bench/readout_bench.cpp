@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app_world.h"
+#include "drag_input.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "playback/readout.h"
 #include "playback/readout_strip.h"
@@ -47,13 +48,8 @@ FrameInput play_and_drag(long i) {
     input.pointer.push_back({PointerEvent::Kind::kDown, 84, 400});
   } else if (i == 1) {
     input.pointer.push_back({PointerEvent::Kind::kUp, 84, 400});
-  } else if (i == 2) {
-    input.pointer.push_back({PointerEvent::Kind::kDown, 350, 228});
   } else {
-    const double phase = static_cast<double>(i % 120);
-    const double y = 228 + (phase < 60 ? phase : 120 - phase) * 6;
-    const double x = 170 + static_cast<double>(i % 380);
-    input.pointer.push_back({PointerEvent::Kind::kMove, x, y});
+    input = drag_step(i - 2);
   }
   return input;
 }

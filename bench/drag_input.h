@@ -1,0 +1,22 @@
+#pragma once
+
+#include "runtime/world.h"
+
+namespace rp {
+
+// A drag on the heaviest screen: the finger goes down on the tempo knob and
+// moves up and down, so that the view scrolls and the knob follows.
+inline FrameInput drag_step(long i) {
+  FrameInput input;
+  if (i == 0) {
+    input.pointer.push_back({PointerEvent::Kind::kDown, 350, 228});
+  } else {
+    const double phase = static_cast<double>(i % 120);
+    const double y = 228 + (phase < 60 ? phase : 120 - phase) * 6;
+    const double x = 170 + static_cast<double>(i % 380);
+    input.pointer.push_back({PointerEvent::Kind::kMove, x, y});
+  }
+  return input;
+}
+
+}  // namespace rp
