@@ -5,26 +5,11 @@
 // while a finger is down or the picture moves; a still screen runs on a
 // timer.
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import {after, before, test} from 'node:test';
-import {fileURLToPath} from 'node:url';
+import {test} from 'node:test';
 
-import {serveSite} from '../../web/serve.mjs';
-import {launchBrowser} from './support/browser.mjs';
+import {openApp, sharedBrowser} from './support/session.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const siteDir = path.resolve(root, process.env.RP_WEB_SITE || 'build-web/site');
-
-let browser;
-let site;
-before(async () => {
-  site = await serveSite(siteDir);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  site.server.close();
-});
+const browser = sharedBrowser();
 
 // Runs in the page before its scripts: animation callbacks at `rate` a
 // second; window.rpDisplay.pause() stops them as a hidden tab does.
@@ -53,22 +38,13 @@ function displayAt(rate) {
   };
 }
 
-async function openAt(rate) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.evaluateOnNewDocument(displayAt, rate);
-  await page.goto(site.url + '?trace=1&start-screen=first_page');
-  await page.waitForFunction(() => (window.rhythmpadsTrace || []).length > 10);
-  return {context, page};
-}
-
-// A finger held down on an empty part of first_page.
-async function holdFinger(page) {
-  const point = await page.evaluate(() => {
-    const box = document.getElementById('rp-canvas').getBoundingClientRect();
-    return {x: box.left + box.width / 2, y: box.top + box.height * 0.02};
+async function openAt(t, rate) {
+  const {app} = await openApp(t, browser(), {
+    options: {'start-screen': 'first_page'},
+    init: [`(${displayAt})(${rate})`],
   });
-  await page.touchscreen.touchStart(point.x, point.y);
+  await app.page.waitForFunction(() => (window.rhythmpadsTrace || []).length > 10);
+  return app;
 }
 
 // App frames per second of page time over `ms`.
@@ -82,28 +58,26 @@ async function frameRate(page, ms) {
 }
 
 for (const rate of [120, 30]) {
-  test(`a ${rate} Hz display still runs 60 app frames a second`, async () => {
-    const {context, page} = await openAt(rate);
-    await holdFinger(page);
-    const fps = await frameRate(page, 2000);
+  test(`a ${rate} Hz display still runs 60 app frames a second`, async (t) => {
+    const app = await openAt(t, rate);
+    await app.touchDown(360, 25);  // a finger held on an empty part of first_page
+    const fps = await frameRate(app.page, 2000);
     assert.ok(Math.abs(fps - 60) <= 6, `${fps.toFixed(1)} frames a second`);
-    await context.close();
   });
 }
 
-test('a still screen runs 60 app frames a second on its timer', async () => {
+test('a still screen runs 60 app frames a second on its timer', async (t) => {
   // A display far too slow for the app: once the screen's fade is over, the
   // timer keeps the frames coming.
-  const {context, page} = await openAt(10);
-  await page.waitForFunction(() => window.rhythmpadsTrace.length > 60);
-  const fps = await frameRate(page, 2000);
+  const app = await openAt(t, 10);
+  await app.page.waitForFunction(() => window.rhythmpadsTrace.length > 60);
+  const fps = await frameRate(app.page, 2000);
   assert.ok(Math.abs(fps - 60) <= 6, `${fps.toFixed(1)} frames a second`);
-  await context.close();
 });
 
-test('a hidden tab pauses and does not catch up when shown again', async () => {
-  const {context, page} = await openAt(60);
-  const [before, during, afterShow] = await page.evaluate(async () => {
+test('a hidden tab pauses and does not catch up when shown again', async (t) => {
+  const app = await openAt(t, 60);
+  const [before, during, afterShow] = await app.page.evaluate(async () => {
     const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
     window.rpDisplay.hide();
     await wait(50);
@@ -117,5 +91,4 @@ test('a hidden tab pauses and does not catch up when shown again', async () => {
   assert.equal(during, before, 'no frame ran while hidden');
   // 200 ms shown is about 12 frames; catching up the hidden second would be 60 more.
   assert.ok(afterShow - during <= 20, `${afterShow - during} frames in the 200 ms after showing`);
-  await context.close();
 });
