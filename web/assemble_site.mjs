@@ -48,9 +48,9 @@ fs.cpSync(path.join(root, 'data', 'maker_site'), outDir, {recursive: true});
 // Fonts: one web font face per family and style, named "<family> <style>".
 const fontTable = JSON.parse(fs.readFileSync(path.join(root, 'data', 'fonts.json'), 'utf8')).fonts;
 const faces = new Map();
-for (const spec of Object.values(fontTable)) {
-  const style = spec.style || 'Regular';
-  faces.set(spec.family + ' ' + style, {family: spec.family, style});
+for (const font of Object.values(fontTable)) {
+  const style = font.style || 'Regular';
+  faces.set(font.family + ' ' + style, {family: font.family, style});
 }
 const fontList = [];
 for (const [name, {family, style}] of faces) {
