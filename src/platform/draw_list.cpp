@@ -1,5 +1,7 @@
 #include "platform/draw_list.h"
 
+#include <algorithm>
+
 namespace rp {
 
 void DrawList::clear() {
@@ -78,6 +80,35 @@ TextStyle DrawList::style_of(const DrawCall& call) const {
   style.align = call.align;
   style.size = call.w;
   return style;
+}
+
+bool DrawList::alike(const DrawCall& mine, const DrawList& other, const DrawCall& theirs) const {
+  DrawCall a = mine;
+  DrawCall b = theirs;
+  // Texts are compared by their words, not by where each list keeps them.
+  a.text_at = b.text_at = a.font_at = b.font_at = 0;
+  if (!(a == b)) return false;
+  if (mine.op != DrawCall::Op::kText) return true;
+  return text_of(mine) == other.text_of(theirs) &&
+         std::string_view(text_).substr(mine.font_at, mine.font_size) ==
+             std::string_view(other.text_).substr(theirs.font_at, theirs.font_size);
+}
+
+DrawList::Shared DrawList::shared_with(const DrawList& other, std::size_t from) const {
+  Shared shared;
+  const std::size_t mine = calls_.size() > from ? calls_.size() - from : 0;
+  const std::size_t theirs = other.calls_.size() > from ? other.calls_.size() - from : 0;
+  const std::size_t both = std::min(mine, theirs);
+  while (shared.head < both &&
+         alike(calls_[from + shared.head], other, other.calls_[from + shared.head])) {
+    ++shared.head;
+  }
+  while (shared.head + shared.tail < both &&
+         alike(calls_[calls_.size() - 1 - shared.tail], other,
+               other.calls_[other.calls_.size() - 1 - shared.tail])) {
+    ++shared.tail;
+  }
+  return shared;
 }
 
 void paint_call(const DrawList& list, const DrawCall& call, DrawCallPainter& painter) {

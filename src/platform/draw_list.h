@@ -50,8 +50,19 @@ class DrawList {
 
   bool operator==(const DrawList&) const = default;
 
+  // How many calls, from index `from` on, this list and `other` have alike
+  // at their start and then at their end, texts and all. The calls between
+  // are what changed from one frame to the next.
+  struct Shared {
+    std::size_t head = 0;
+    std::size_t tail = 0;
+  };
+  [[nodiscard]] Shared shared_with(const DrawList& other, std::size_t from) const;
+
  private:
   std::uint32_t keep(std::string_view text);
+  [[nodiscard]] bool alike(const DrawCall& mine, const DrawList& other,
+                           const DrawCall& theirs) const;
 
   std::vector<DrawCall> calls_;
   std::string text_;  // the words and font names of every kText call

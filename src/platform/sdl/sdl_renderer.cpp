@@ -223,12 +223,15 @@ void SdlRenderer::end_frame() {
   }
   if (shown_ && !picture_lost_ && frame_list_ == shown_list_) {
     ++frames_kept_;
+    std::string error;
+    if (framebuffer_ && !framebuffer_->settle(*canvas_, &error)) note_error(error);
     return;
   }
   if (design_target_) SDL_SetRenderTarget(renderer_.get(), design_target_.get());
   if (canvas_) {
     SDL_RenderFlush(renderer_.get());
     restore_saved();
+    painted_over_backdrop_ = false;
     if (!paint_over_backdrop(frame_list_)) {
       point_canvas_at(frame_->pixels);
       paint(frame_list_);
@@ -288,6 +291,11 @@ bool SdlRenderer::paint_over_backdrop(const DrawList& list) {
   saved_pixels_.reserve(covered);
   const int top = std::clamp(static_cast<int>(std::lround(calls[1].x)), 0,
                              std::max(0, backdrop_height_ - kDesignHeight));
+  if (framebuffer_) {
+    framebuffer_->note_backdrop(*backdrop_rows_, backdrop_height_, backdrop_version_, top);
+  }
+  painted_over_backdrop_ = true;
+  painted_top_ = top;
   point_canvas_at(static_cast<Uint8*>(backdrop_rows_->pixels) +
                   static_cast<std::ptrdiff_t>(top) * backdrop_rows_->pitch);
   clear_pending_ = false;  // the backdrop covers the whole frame
@@ -297,7 +305,42 @@ bool SdlRenderer::paint_over_backdrop(const DrawList& list) {
     save_area(footprints_[i - 2], top);
     paint_call(list, calls[i], *this);
   }
+  if (framebuffer_) note_changes(list);
   return true;
+}
+
+// Which areas of a frame drawn over the backdrop differ from the last
+// frame's: the window redoes only those.
+void SdlRenderer::note_changes(const DrawList& list) {
+  const std::vector<DrawCall>& calls = list.calls();
+  changed_areas_.clear();
+  still_areas_.clear();
+  const std::size_t drawn = calls.size() - 2;
+  const std::size_t shown = shown_list_.calls().size() >= 2 ? shown_list_.calls().size() - 2 : 0;
+  DrawList::Shared shared = list.shared_with(shown_list_, 2);
+  if (shown_footprints_.size() != shown) shared = DrawList::Shared{};  // not drawn so: all changed
+  // Calls alike at the start and the end over the same backdrop rows give
+  // the same pixels, but where a changed call between them lies.
+  changed_areas_.insert(changed_areas_.end(), footprints_.begin() + static_cast<long>(shared.head),
+                        footprints_.end() - static_cast<long>(shared.tail));
+  if (shown_footprints_.size() == shown) {
+    changed_areas_.insert(changed_areas_.end(),
+                          shown_footprints_.begin() + static_cast<long>(shared.head),
+                          shown_footprints_.end() - static_cast<long>(shared.tail));
+  }
+  // An opaque call across the whole width with only alike calls after it
+  // shows the same rows wherever the backdrop scrolled.
+  for (std::size_t i = drawn - shared.tail; i < drawn; ++i) {
+    const SDL_Rect& box = footprints_[i];
+    if (box.x == 0 && box.w == kDesignWidth && covers(calls[i + 2])) still_areas_.push_back(box);
+  }
+}
+
+// The call leaves none of what lay under it showing.
+bool SdlRenderer::covers(const DrawCall& call) const {
+  if (alpha_byte(call.alpha) != 255) return false;
+  if (call.op == DrawCall::Op::kFill) return true;
+  return call.op == DrawCall::Op::kSprite && opaque_[static_cast<std::size_t>(call.id)];
 }
 
 void SdlRenderer::point_canvas_at(void* pixels) {
@@ -515,7 +558,14 @@ void SdlRenderer::present() {
   if (framebuffer_) {
     SDL_RenderFlush(renderer_.get());
     std::string error;
-    if (!framebuffer_->present(*canvas_, &error)) note_error(error);
+    const FrameMakeup makeup{painted_over_backdrop_, painted_top_,   backdrop_version_,
+                             &footprints_,           &changed_areas_, &still_areas_};
+    if (!framebuffer_->present(*canvas_, makeup, &error)) note_error(error);
+    if (painted_over_backdrop_) {
+      std::swap(footprints_, shown_footprints_);
+    } else {
+      shown_footprints_.clear();
+    }
     return;
   }
   if (design_target_) {
