@@ -60,8 +60,8 @@ BENCHMARK(BM_ScaleScrollingBands);
 // SDL's own linear stretch of the whole frame, for comparison.
 void BM_SdlStretchWholeFrame(benchmark::State& state) {
   Pictures pictures;
-  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pictures.source.data(), kSourceW, kSourceH,
-                                                         32, kSourceW * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+      pictures.source.data(), kSourceW, kSourceH, 32, kSourceW * 4, SDL_PIXELFORMAT_ARGB8888);
   SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(pictures.output.data(), kOutW, kOutH, 32,
                                                          kOutW * 4, SDL_PIXELFORMAT_ARGB8888);
   SDL_Rect all{0, 0, kOutW, kOutH};

@@ -117,6 +117,89 @@ INSTANTIATE_TEST_SUITE_P(
                                  false}),
     [](const ::testing::TestParamInfo<Comparison>& info) { return std::string(info.param.name); });
 
+struct Sharing {
+  const char* name;
+  Record other;
+  std::size_t head;
+  std::size_t tail;
+};
+
+class DrawListSharing : public ::testing::TestWithParam<Sharing> {};
+
+// From the third call on (after the background and the backdrop).
+TEST_P(DrawListSharing, CountsTheCallsAlikeAtTheStartAndTheEnd) {
+  DrawList a;
+  base(a);
+  DrawList b;
+  GetParam().other(b);
+  const DrawList::Shared shared = a.shared_with(b, 2);
+  EXPECT_EQ(shared.head, GetParam().head);
+  EXPECT_EQ(shared.tail, GetParam().tail);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, DrawListSharing,
+                         ::testing::Values(Sharing{"SameCalls", base, 3, 0},
+                                           Sharing{"BackdropScrolledOnly",
+                                                   [](DrawList& l) {
+                                                     l.background(0x141a2b);
+                                                     l.backdrop(200, 3);
+                                                     l.sprite(4, 10, 20, 100, 50, 1);
+                                                     l.text("42", 360, 600, kUi);
+                                                     l.fill(0, 0, 720, 10, 0xffffff, 0.5);
+                                                   },
+                                                   3, 0},
+                                           Sharing{"MiddleCallChanged",
+                                                   [](DrawList& l) {
+                                                     l.background(0x141a2b);
+                                                     l.backdrop(120, 3);
+                                                     l.sprite(4, 10, 20, 100, 50, 1);
+                                                     l.text("43", 360, 600, kUi);
+                                                     l.fill(0, 0, 720, 10, 0xffffff, 0.5);
+                                                   },
+                                                   1, 1},
+                                           Sharing{"SameWordsKeptElsewhereInTheList",
+                                                   [](DrawList& l) {
+                                                     l.background(0x141a2b);
+                                                     l.backdrop(120, 3);
+                                                     l.text("unused", 0, 0, kUi);
+                                                     l.clear();
+                                                     l.background(0x141a2b);
+                                                     l.backdrop(120, 3);
+                                                     l.text("first", 1, 1, kUi);
+                                                     l.text("42", 360, 600, kUi);
+                                                     l.fill(0, 0, 720, 10, 0xffffff, 0.5);
+                                                   },
+                                                   0, 2},
+                                           Sharing{"OneCallMoreAtTheEnd",
+                                                   [](DrawList& l) {
+                                                     base(l);
+                                                     l.fill(0, 0, 1, 1, 0xffffff, 1);
+                                                   },
+                                                   3, 0},
+                                           Sharing{"NothingOverTheBackdrop",
+                                                   [](DrawList& l) {
+                                                     l.background(0x141a2b);
+                                                     l.backdrop(120, 3);
+                                                   },
+                                                   0, 0}),
+                         [](const ::testing::TestParamInfo<Sharing>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A call alike at both ends counts once.
+TEST(DrawList, SharedCallsDoNotOverlap) {
+  DrawList a;
+  a.fill(0, 0, 1, 1, 0xff, 1);
+  a.fill(0, 0, 2, 2, 0xff, 1);
+  a.fill(0, 0, 1, 1, 0xff, 1);
+  DrawList b;
+  b.fill(0, 0, 1, 1, 0xff, 1);
+  b.fill(0, 0, 1, 1, 0xff, 1);
+  const DrawList::Shared shared = a.shared_with(b, 0);
+  EXPECT_EQ(shared.head, 1u);
+  EXPECT_EQ(shared.tail, 1u);
+}
+
 TEST(DrawList, WordsSplitDifferentlyAreDifferentPictures) {
   DrawList a;
   a.text("ab", 0, 0, kUi);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/sdl/frame_scaler.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "test_support.h"
 
@@ -124,6 +125,86 @@ TEST_F(WindowRenderer, RedrawsAnUnchangedFrameAfterTheWindowLostItsPicture) {
   draw(*window);
   EXPECT_EQ(window->frames_drawn(), drawn + 1);
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+// Rows of the window's 450x800 picture that differ from the frame read back
+// and scaled whole; colours only (a window pixel's top byte is unused).
+std::vector<int> rows_off_the_exact_picture(SdlRenderer& window) {
+  SurfacePtr frame = window.read_frame();
+  SDL_Surface* shown = SDL_GetWindowSurface(window.window());
+  if (!frame || shown == nullptr || shown->w != 450 || shown->h != 800) return {-1};
+  std::vector<std::uint32_t> exact(450 * 800);
+  FrameScaler scaler(ScaleAxis(1.6, kDesignWidth, 450), ScaleAxis(1.6, kDesignHeight, 800));
+  scaler.scale(
+      PixelView{static_cast<std::uint32_t*>(frame->pixels), frame->pitch, frame->w, frame->h},
+      PixelView{exact.data(), 450 * 4, 450, 800}, PixelArea{0, 0, 450, 800});
+  std::vector<int> off;
+  for (int y = 0; y < 800; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const Uint8*>(shown->pixels) + static_cast<std::ptrdiff_t>(y) * shown->pitch);
+    for (int x = 0; x < 450; ++x) {
+      if ((row[x] & 0xffffffU) != (exact[static_cast<std::size_t>(y) * 450 + x] & 0xffffffU)) {
+        off.push_back(y);
+        break;
+      }
+    }
+  }
+  return off;
+}
+
+// The window redoes only what a frame changed, and scrolls from a backdrop
+// scaled once. Its picture is the frame scaled whole, exactly, unless the
+// backdrop scrolled by part of a window row; then only the scrolled rows
+// may differ, until the picture is still again.
+TEST_F(WindowRenderer, ShowsTheFrameScaledWholeWhateverChangedSinceTheLast) {
+  std::string error;
+  std::unique_ptr<SdlRenderer> window = make(&error);
+  if (!window) GTEST_SKIP() << "no offscreen video driver: " << error;
+  ASSERT_TRUE(window->begin_backdrop(3000, 0x203040));
+  for (int y = 0; y < 3000; y += 90) {
+    window->draw_sprite(red_, (y * 7) % 600, y, 100, 50, 1);
+    window->fill_rect(0, y + 60, 720, 3, 0xe0e0e0, 1);
+  }
+  window->end_backdrop();
+  const auto frame = [&](int top, double item_x) {
+    window->begin_frame(0x101010);
+    window->draw_backdrop(top);
+    window->draw_sprite(red_, item_x, 400, 100, 50, 0.75);
+    // A bar that stays put over the scrolling backdrop, with words on it.
+    window->fill_rect(0, 1170, 720, 110, 0x334455, 1);
+    window->draw_text("42", 360, 1200, TextStyle{"ui", 0xffffff, HAlign::kCenter, 0});
+    window->end_frame();
+  };
+  struct Step {
+    const char* what;
+    int top;
+    double item_x;
+    bool exact;
+  };
+  const Step steps[] = {
+      {"the first frame", 0, 100, true},
+      {"an item moved", 0, 140, true},
+      {"the same frame again", 0, 140, true},
+      {"scrolled by whole window rows", 8, 140, true},
+      {"scrolled again with the item moved", 64, 180, true},
+      {"scrolled by part of a window row", 69, 180, false},
+      {"still again", 69, 180, true},
+      {"the item moved with the backdrop still", 69, 220, true},
+      {"scrolled back to the top", 0, 100, false},
+      {"still at the top", 0, 100, true},
+  };
+  for (const Step& step : steps) {
+    frame(step.top, step.item_x);
+    ASSERT_TRUE(window->last_error().empty()) << window->last_error();
+    const std::vector<int> off = rows_off_the_exact_picture(*window);
+    if (step.exact) {
+      EXPECT_TRUE(off.empty()) << step.what << ": " << off.size() << " rows off, the first "
+                               << off.front();
+    } else {
+      // The bar's own rows are untouched by the scroll.
+      for (const int y : off) EXPECT_LT(y, 1170 / 1.6) << step.what;
+    }
+  }
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace {
 // time: each channel gets 16 bits of room for the products.
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
   const std::uint32_t keep = 256 - weight;
-  const std::uint32_t red_blue = (((a & 0xff00ffU) * keep + (b & 0xff00ffU) * weight) >> 8) & 0xff00ffU;
+  const std::uint32_t red_blue =
+      (((a & 0xff00ffU) * keep + (b & 0xff00ffU) * weight) >> 8) & 0xff00ffU;
   const std::uint32_t alpha_green =
       (((a >> 8) & 0xff00ffU) * keep + ((b >> 8) & 0xff00ffU) * weight) & 0xff00ff00U;
   return red_blue | alpha_green;
@@ -45,7 +46,8 @@ void ScaleAxis::outputs_reading(int from, int to, int* begin, int* end) const {
     return (tap.weight > 0 ? tap.second : tap.first) < from;
   };
   const auto before = [to](const Tap& tap) { return tap.first < to; };
-  *begin = static_cast<int>(std::partition_point(taps_.begin(), taps_.end(), reaches) - taps_.begin());
+  *begin =
+      static_cast<int>(std::partition_point(taps_.begin(), taps_.end(), reaches) - taps_.begin());
   *end = static_cast<int>(std::partition_point(taps_.begin(), taps_.end(), before) - taps_.begin());
   if (*end < *begin) *end = *begin;
 }

@@ -558,7 +558,7 @@ void SdlRenderer::present() {
   if (framebuffer_) {
     SDL_RenderFlush(renderer_.get());
     std::string error;
-    const FrameMakeup makeup{painted_over_backdrop_, painted_top_,   backdrop_version_,
+    const FrameMakeup makeup{painted_over_backdrop_, painted_top_,    backdrop_version_,
                              &footprints_,           &changed_areas_, &still_areas_};
     if (!framebuffer_->present(*canvas_, makeup, &error)) note_error(error);
     if (painted_over_backdrop_) {

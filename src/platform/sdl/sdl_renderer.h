@@ -139,14 +139,14 @@ class SdlRenderer final : public Renderer, private DrawCallPainter {
   };
   std::vector<SavedArea> saved_;
   std::vector<Uint32> saved_pixels_;
-  std::vector<SDL_Rect> footprints_;  // of the frame being drawn
+  std::vector<SDL_Rect> footprints_;    // of the frame being drawn
   bool painted_over_backdrop_ = false;  // the last frame drawn was, at backdrop row painted_top_
   int painted_top_ = 0;
   // For the window: the footprints of the frame on show, and what changed.
   std::vector<SDL_Rect> shown_footprints_;
   std::vector<SDL_Rect> changed_areas_;
   std::vector<SDL_Rect> still_areas_;
-  int shift_y_ = 0;                   // backdrop rows above the canvas while drawing the backdrop
+  int shift_y_ = 0;  // backdrop rows above the canvas while drawing the backdrop
   SdlRendererPtr renderer_;
   TexturePtr design_target_;  // accelerated window
   // Sprites of one opaque colour (a fade's black), drawn as filled

@@ -71,9 +71,10 @@ bool WindowFramebuffer::update_geometry(std::string* error) {
   const Letterbox box = fit_design_frame(out->w, out->h);
   const long left = std::lround(box.offset_x);
   const long top = std::lround(box.offset_y);
-  frame_rect_ = SDL_Rect{static_cast<int>(left), static_cast<int>(top),
-                         static_cast<int>(std::lround(box.offset_x + kDesignWidth * box.scale) - left),
-                         static_cast<int>(std::lround(box.offset_y + kDesignHeight * box.scale) - top)};
+  frame_rect_ =
+      SDL_Rect{static_cast<int>(left), static_cast<int>(top),
+               static_cast<int>(std::lround(box.offset_x + kDesignWidth * box.scale) - left),
+               static_cast<int>(std::lround(box.offset_y + kDesignHeight * box.scale) - top)};
   frame_rect_.w = std::max(0, frame_rect_.w);
   frame_rect_.h = std::max(0, frame_rect_.h);
   row_ratio_ = frame_rect_.h > 0 ? static_cast<double>(kDesignHeight) / frame_rect_.h : 1;
@@ -92,15 +93,16 @@ PixelView WindowFramebuffer::frame_in_window() const {
                    frame_rect_.h};
 }
 
-bool WindowFramebuffer::present(SDL_Surface& frame, const FrameMakeup& makeup,
-                                std::string* error) {
+bool WindowFramebuffer::present(SDL_Surface& frame, const FrameMakeup& makeup, std::string* error) {
   if (!update_geometry(error)) return false;
   changed_.clear();
   const bool same_place = shown_ && shown_exact_ && makeup.over_backdrop && shown_over_backdrop_ &&
                           shown_version_ == makeup.backdrop_version &&
                           shown_top_ == makeup.backdrop_top;
   static const std::vector<SDL_Rect> kNone;
-  const auto or_none = [](const std::vector<SDL_Rect>* list) { return list != nullptr ? list : &kNone; };
+  const auto or_none = [](const std::vector<SDL_Rect>* list) {
+    return list != nullptr ? list : &kNone;
+  };
   if (frame_rect_.w == 0 || frame_rect_.h == 0 || !makeup.over_backdrop || !shown_) {
     present_whole(frame);
   } else if (same_place) {
@@ -185,15 +187,14 @@ void WindowFramebuffer::present_scrolled(SDL_Surface& frame, const FrameMakeup& 
     }
   }
   const PixelView into = frame_in_window();
-  const int first =
-      std::clamp(static_cast<int>(std::lround(makeup.backdrop_top / row_ratio_)), 0,
-                 std::max(0, scaled_rows_ - into.h));
+  const int first = std::clamp(static_cast<int>(std::lround(makeup.backdrop_top / row_ratio_)), 0,
+                               std::max(0, scaled_rows_ - into.h));
   const std::size_t row_bytes = static_cast<std::size_t>(into.w) * sizeof(std::uint32_t);
   for (int y = 0; y < into.h && first + y < scaled_rows_; ++y) {
     if (still_rows_[static_cast<std::size_t>(y)]) continue;
-    std::memcpy(reinterpret_cast<unsigned char*>(into.pixels) +
-                    static_cast<std::ptrdiff_t>(y) * into.pitch,
-                scaled_backdrop_.data() + static_cast<std::size_t>(first + y) * into.w, row_bytes);
+    std::memcpy(
+        reinterpret_cast<unsigned char*>(into.pixels) + static_cast<std::ptrdiff_t>(y) * into.pitch,
+        scaled_backdrop_.data() + static_cast<std::size_t>(first + y) * into.w, row_bytes);
   }
   static const std::vector<SDL_Rect> kNone;
   scale_bands(frame, makeup.areas != nullptr ? *makeup.areas : kNone, false);
@@ -207,8 +208,8 @@ void WindowFramebuffer::note_backdrop(const SDL_Surface& rows, int height, std::
   if (!update_geometry(&ignored) || frame_rect_.w == 0 || frame_rect_.h == 0) return;
   if (scaled_valid_ && scaled_version_ == version) return;
   // Only a frame that scrolls needs the scaled rows.
-  const bool scrolls = shown_ && shown_over_backdrop_ && shown_version_ == version &&
-                       shown_top_ != top;
+  const bool scrolls =
+      shown_ && shown_over_backdrop_ && shown_version_ == version && shown_top_ != top;
   if (!scrolls) return;
   scaled_rows_ = static_cast<int>(std::ceil(height / row_ratio_));
   FrameScaler whole_backdrop(scaler_.columns(), ScaleAxis(row_ratio_, height, scaled_rows_));

@@ -87,7 +87,7 @@ class WindowFramebuffer {
   bool shown_over_backdrop_ = false;
   int shown_top_ = 0;
   std::uint64_t shown_version_ = 0;
-  std::vector<bool> still_rows_;  // window rows of the frame a scrolling frame leaves alone
+  std::vector<bool> still_rows_;   // window rows of the frame a scrolling frame leaves alone
   std::vector<SDL_Rect> changed_;  // window pixels to send
   std::vector<PixelArea> bands_;
 };
