@@ -38,7 +38,9 @@ std::vector<std::pair<int, DecodedRecording>> DecodeWorker::take_finished() {
     taken.swap(finished_);
     finished_bytes_ = 0;
   }
-  wake_.notify_all();
+  // Taking made room for more; with nothing taken the worker has no news,
+  // and a frame with no news makes no system call.
+  if (!taken.empty()) wake_.notify_all();
   return taken;
 }
 
