@@ -89,7 +89,7 @@ void FrameScaler::scale(const PixelView& from, const PixelView& into, PixelArea 
   const ScaleAxis::Tap* across = &columns_[area.x];
   const int first_column = across[0].first;
   const int last_column = across[area.w - 1].second;
-  const auto span = static_cast<std::size_t>(last_column - first_column + 1);
+  const auto span = static_cast<std::size_t>(last_column - first_column) + 1;
   blended_row_.resize(span);
   std::uint32_t* const blended = blended_row_.data();
   for (int y = area.y; y < area.y + area.h; ++y) {

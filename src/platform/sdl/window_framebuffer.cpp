@@ -103,11 +103,11 @@ bool WindowFramebuffer::present(SDL_Surface& frame, const FrameMakeup& makeup, s
   const auto or_none = [](const std::vector<SDL_Rect>* list) {
     return list != nullptr ? list : &kNone;
   };
-  if (frame_rect_.w == 0 || frame_rect_.h == 0 || !makeup.over_backdrop || !shown_) {
-    present_whole(frame);
-  } else if (same_place) {
+  const bool can_scroll =
+      shown_ && makeup.over_backdrop && scaled_valid_ && scaled_version_ == makeup.backdrop_version;
+  if (frame_rect_.w > 0 && frame_rect_.h > 0 && same_place) {
     present_areas(frame, *or_none(makeup.changed));
-  } else if (scaled_valid_ && scaled_version_ == makeup.backdrop_version) {
+  } else if (frame_rect_.w > 0 && frame_rect_.h > 0 && can_scroll) {
     present_scrolled(frame, makeup);
   } else {
     present_whole(frame);
