@@ -32,15 +32,23 @@ class PointerTranslator {
   SDL_FingerID finger_ = 0;
 };
 
-// Drains SDL's event queue once a frame.
+// Drains SDL's event queue once a frame. Events taken between frames (while
+// the loop waits for the next one) are kept, in order, for the next poll().
 class SdlWindowInput {
  public:
   explicit SdlWindowInput(SDL_Window* window) : window_(window) {}
+  // The taken events and then the rest of SDL's queue.
   std::vector<WindowPointerEvent> poll();
+  // One event already taken off SDL's queue.
+  void take(const SDL_Event& event);
+  // A pointer went down, or the app was asked to quit, since the last poll().
+  [[nodiscard]] bool press_waiting() const { return press_waiting_; }
 
  private:
   SDL_Window* window_;
   PointerTranslator translator_;
+  std::vector<WindowPointerEvent> taken_;
+  bool press_waiting_ = false;
 };
 
 }  // namespace rp
