@@ -1,9 +1,9 @@
+#include "platform/sdl/window_input.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/sdl/window_input.h"
 
 namespace rp {
 namespace {

@@ -13,7 +13,8 @@ FrameSchedule::Time FrameSchedule::start_at(bool press_waiting) const {
 }
 
 FrameSchedule::Duration frame_period(double fps) {
-  return std::chrono::duration_cast<FrameSchedule::Duration>(std::chrono::duration<double>(1.0 / fps));
+  return std::chrono::duration_cast<FrameSchedule::Duration>(
+      std::chrono::duration<double>(1.0 / fps));
 }
 
 }  // namespace rp
