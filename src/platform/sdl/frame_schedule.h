@@ -24,7 +24,6 @@ class FrameSchedule {
   // When the next frame should start: its slot, or, with a press waiting,
   // as early as keeps it within one slot of the wall clock.
   [[nodiscard]] Time start_at(bool press_waiting) const;
-  [[nodiscard]] Time due() const { return due_; }
 
  private:
   Time due_;
