@@ -52,14 +52,16 @@ TEST_F(WindowInputTest, APressOrAQuitIsWaitingUntilTheNextPoll) {
     const char* what;
     std::vector<Uint32> taken;
     bool waiting;
+    bool held;
   };
   const std::vector<Case> cases = {
-      {"nothing", {}, false},
-      {"motion only", {SDL_MOUSEMOTION, SDL_MOUSEMOTION}, false},
-      {"a release", {SDL_MOUSEBUTTONUP}, false},
-      {"a press", {SDL_MOUSEBUTTONDOWN}, true},
-      {"a press among motion", {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEMOTION}, true},
-      {"a quit", {SDL_QUIT}, true},
+      {"nothing", {}, false, false},
+      {"motion only", {SDL_MOUSEMOTION, SDL_MOUSEMOTION}, false, false},
+      {"a stray release", {SDL_MOUSEBUTTONUP}, false, false},
+      {"a press", {SDL_MOUSEBUTTONDOWN}, true, true},
+      {"a press among motion", {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEMOTION}, true, true},
+      {"a click", {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}, true, false},
+      {"a quit", {SDL_QUIT}, true, false},
   };
   for (const Case& c : cases) {
     SdlWindowInput input(nullptr);
@@ -68,8 +70,10 @@ TEST_F(WindowInputTest, APressOrAQuitIsWaitingUntilTheNextPoll) {
       take_one(input);
     }
     EXPECT_EQ(input.press_waiting(), c.waiting) << c.what;
+    EXPECT_EQ(input.pointer_held(), c.held) << c.what;
     input.poll();
     EXPECT_FALSE(input.press_waiting()) << c.what;
+    EXPECT_EQ(input.pointer_held(), c.held) << c.what << ": held until released";
   }
 }
 

@@ -20,9 +20,12 @@ void FramePacer::wait(double fps) {
     const Clock::time_point start = schedule_.start_at(input_.press_waiting());
     const Clock::time_point now = Clock::now();
     if (now >= start) return;
-    // SDL waits whole milliseconds; the rest is slept.
+    // SDL waits whole milliseconds; the rest is slept. While the pointer is
+    // held no event can start a frame early (a second finger is ignored), so
+    // a drag's motion stays queued for the next frame rather than waking the
+    // loop with each of its 120 events a second.
     const auto whole_ms = std::chrono::duration_cast<std::chrono::milliseconds>(start - now);
-    if (whole_ms.count() < 1) {
+    if (whole_ms.count() < 1 || input_.pointer_held()) {
       std::this_thread::sleep_until(start);
       return;
     }

@@ -8,7 +8,7 @@ namespace rp {
 // Waits between the window's frames for SDL's events, without spinning: each
 // event that arrives goes to the window input for its next poll(), and a
 // press (or a quit) ends the wait at once, so its frame starts then rather
-// than at its slot.
+// than at its slot. While the pointer is held it simply sleeps to the slot.
 class FramePacer {
  public:
   explicit FramePacer(SdlWindowInput& input);

@@ -24,6 +24,8 @@ class PointerTranslator {
  public:
   // window_w x window_h: the window size in the units of SDL mouse events.
   std::optional<WindowPointerEvent> translate(const SDL_Event& event, int window_w, int window_h);
+  // The mouse button or a finger holds the pointer.
+  [[nodiscard]] bool holding() const { return owner_ != Owner::kNone; }
 
  private:
   enum class Owner { kNone, kMouse, kFinger };
@@ -43,6 +45,8 @@ class SdlWindowInput {
   void take(const SDL_Event& event);
   // A pointer went down, or the app was asked to quit, since the last poll().
   [[nodiscard]] bool press_waiting() const { return press_waiting_; }
+  // The pointer is down (as of the events translated so far).
+  [[nodiscard]] bool pointer_held() const { return translator_.holding(); }
 
  private:
   SDL_Window* window_;
