@@ -3,7 +3,8 @@
 # the window with OpenAL Soft's wave writer as its sound device, then prints
 # the whole-process CPU (all threads) with nothing moving, with a loop
 # playing and while dragging the screen up and down, press-to-sound of a
-# dozen presses at every phase of the frame, and the underrun count.
+# dozen presses at every phase of the frame and of three presses after the
+# audio device rested, and the underrun count.
 #   bench/window.sh [BUILD_DIR] [-- APP OPTIONS]   e.g. -- --renderer accelerated
 # RP_BENCH_SECONDS sets the length of each CPU case (default 10).
 set -euo pipefail
@@ -32,7 +33,8 @@ for _ in $(seq 50); do
 done
 
 # The wave writer through the user configuration folder, so that the app's
-# own settings (its queue) still apply on top.
+# own settings (its queue) still apply on top. window_bench.py makes out.wav
+# a named pipe and reads it.
 mkdir -p "$work/xdg" "$work/storage"
 printf '[general]\ndrivers = wave\n[wave]\nfile = %s/out.wav\n' "$work" >"$work/xdg/alsoft.conf"
 XDG_CONFIG_HOME=$work/xdg /usr/bin/python3 bench/window_bench.py --app "$app" \

@@ -2,13 +2,17 @@
 
 Called by bench/window.sh, which starts the display and points OpenAL Soft's
 wave writer at WORK/out.wav. Prints the whole-process CPU (all threads) of
-three cases, press-to-sound of a dozen presses and the underrun count.
+three cases, press-to-sound of a dozen presses and of presses after the
+device rested, and the underrun count.
 
 Press-to-sound is the time from the mouse-down to the moment the wave writer
 mixed the block that holds the loop's first sample. The writer mixes a block
 of P frames as soon as P frames of real time have passed since it started,
-and its file grows in 4 KiB steps; watching the file grow gives the time at
-which the writer started, so every sample has a time.
+and writes in 4 KiB steps; the moments of those writes give the time at which
+the writer started, so every sample has a time. The writer starts anew each
+time the app resumes the device after a rest. OUT.wav is a named pipe read
+here: on resuming, OpenAL Soft 1.19's writer would write over a file from
+its start, which a pipe cannot seek back to.
 """
 
 import argparse
@@ -81,27 +85,27 @@ class App:
         self.log.close()
 
 
-class FileGrowth(threading.Thread):
-    """Notes the moments at which a file grows."""
+class PipeReader(threading.Thread):
+    """Reads a named pipe until its writer closes it, noting the moment at
+    which each piece arrived."""
 
     def __init__(self, path):
         super().__init__(daemon=True)
         self.path = path
-        self.steps = []  # (monotonic time, size)
-        self.done = False
+        if not os.path.exists(path):
+            os.mkfifo(path)
+        self.data = bytearray()
+        self.steps = []  # (monotonic time, bytes so far)
 
     def run(self):
-        last = -1
-        while not self.done:
-            try:
-                size = os.stat(self.path).st_size
-            except FileNotFoundError:
-                size = -1
-            now = time.monotonic()
-            if size != last:
-                self.steps.append((now, size))
-                last = size
-            time.sleep(0.0002)
+        fd = os.open(self.path, os.O_RDONLY)  # waits for the writer
+        try:
+            while piece := os.read(fd, 1 << 16):
+                now = time.monotonic()
+                self.data += piece
+                self.steps.append((now, len(self.data)))
+        finally:
+            os.close(fd)
 
 
 def measure_cpu(app, seconds):
@@ -137,9 +141,7 @@ def drag(display, app, seconds):
     display.button(False)
 
 
-def read_wave(path):
-    with open(path, "rb") as f:
-        data = f.read()
+def read_wave(data):
     fmt = data.index(b"fmt ")
     tag, channels, rate, _, block_align, bits = struct.unpack("<HHIIHH", data[fmt + 8: fmt + 24])
     data_at = data.index(b"data", fmt) + 8
@@ -158,20 +160,70 @@ def read_wave(path):
     return data_at, block_align, mono
 
 
-def writer_start(steps, data_at, block_align, period):
-    """Monotonic time at which the wave writer started mixing, and the
-    median lateness of its blocks after their due time."""
-    offsets = []
-    for seen, size in steps:
-        if size <= data_at or size % 4096 != 0:
-            continue  # only the buffer's flushes mark a known block
-        frame = (size - data_at) // block_align
-        block = frame // period
-        offsets.append(seen - (block + 1) * period / RATE)
-    if len(offsets) < 10:
-        raise RuntimeError("the wave file grew too seldom to time it")
-    start = min(offsets)
-    return start, statistics.median(o - start for o in offsets)
+# A writer that starts anew after a rest seems to have started this much
+# later than before; lateness within one run of the writer stays far below.
+RESTART_GAP = 0.25
+
+
+class WriterRuns:
+    """When the wave writer started each of its runs, as the monotonic time
+    of sample 0 on that run's clock, and the median lateness of its blocks
+    after their due time."""
+
+    def __init__(self, steps, data_at, block_align, period):
+        self.period = period
+        points = []  # (block, writer start implied by the write)
+        for seen, size in steps:
+            if size <= data_at or size % 4096 != 0:
+                continue  # only the buffer's flushes mark a known block
+            block = (size - data_at) // block_align // period
+            points.append((block, seen - (block + 1) * period / RATE))
+        if len(points) < 10:
+            raise RuntimeError("the wave writer wrote too seldom to time it")
+        runs = [[points[0]]]
+        for point in points[1:]:
+            if point[1] - runs[-1][-1][1] > RESTART_GAP:
+                runs.append([])
+            runs[-1].append(point)
+        self.runs = []  # (last block written, start)
+        late = []
+        for run in runs:
+            start = min(implied for _, implied in run)
+            self.runs.append((run[-1][0], start))
+            late += [implied - start for _, implied in run]
+        self.lateness = statistics.median(late)
+
+    def first_sample_after(self, moment):
+        """The sample index the writer reached at `moment`, on the run that
+        was going then or, during a rest, the run that came next."""
+        for last_block, start in self.runs:
+            index = int((moment - start) * RATE)
+            if index < (last_block + 1) * self.period:
+                return max(0, index)
+        return int((moment - self.runs[-1][1]) * RATE)
+
+    def mixed_at(self, sample):
+        """The moment the writer mixed the block holding `sample`."""
+        block = sample // self.period
+        start = next((s for last, s in self.runs if block <= last), self.runs[-1][1])
+        return start + (block + 1) * self.period / RATE + self.lateness
+
+
+def press_to_sound(runs, mono, presses):
+    """Milliseconds from each press to the mixing of its first sound."""
+    latencies = []
+    for pressed in presses:
+        first = max(0, runs.first_sample_after(pressed) - RATE // 100)
+        onset = next((i for i in range(first, len(mono)) if mono[i] > 1e-3), None)
+        if onset is None:
+            raise RuntimeError("a press made no sound")
+        latencies.append(1000 * (runs.mixed_at(onset) - pressed))
+    return latencies
+
+
+def summary(latencies):
+    return (f"median {statistics.median(latencies):.1f} ms, worst {max(latencies):.1f} ms  "
+            f"({', '.join(f'{x:.1f}' for x in latencies)})")
 
 
 def main():
@@ -181,12 +233,14 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--presses", type=int, default=12)
+    parser.add_argument("--rested-presses", type=int, default=3)
+    parser.add_argument("--rest", type=float, default=3, help="seconds of silence before those")
     parser.add_argument("app_args", nargs="*")
     args = parser.parse_args()
 
     wave_path = os.path.join(args.work, "out.wav")
-    growth = FileGrowth(wave_path)
-    growth.start()
+    writer = PipeReader(wave_path)
+    writer.start()
     display = x11_probe.Display(args.display)
     app = App(args.app, args.display, args.work, args.app_args)
     results = {}
@@ -223,32 +277,35 @@ def main():
             time.sleep(0.45)
         click(display, app, STOP_BUTTON)
         time.sleep(0.3)
+
+        # After a silence long enough for the audio device to rest.
+        rested = []
+        for k in range(args.rested_presses):
+            click(display, app, STOP_BUTTON)
+            time.sleep(args.rest + k * frame / args.rested_presses)
+            rested.append(click(display, app, PAD_1))
+            time.sleep(0.45)
+        click(display, app, STOP_BUTTON)
+        time.sleep(0.3)
         results["underruns"] = app.underruns()
     finally:
         app.stop()
-        growth.done = True
-        growth.join()
+        writer.join(timeout=10)
         display.close()
 
-    data_at, block_align, mono = read_wave(wave_path)
-    start, lateness = writer_start(growth.steps, data_at, block_align, period)
-    latencies = []
-    for pressed in presses:
-        first = max(0, int((pressed - start) * RATE) - RATE // 100)
-        onset = next((i for i in range(first, len(mono)) if mono[i] > 1e-3), None)
-        if onset is None:
-            raise RuntimeError("a press made no sound")
-        mixed = start + (onset // period + 1) * period / RATE + lateness
-        latencies.append(1000 * (mixed - pressed))
+    data_at, block_align, mono = read_wave(bytes(writer.data))
+    runs = WriterRuns(writer.steps, data_at, block_align, period)
+    latencies = press_to_sound(runs, mono, presses)
+    after_rest = press_to_sound(runs, mono, rested)
 
     print(f"cpu, nothing moving:          {results['idle']:.1f}% of a core")
     print(f"cpu, a loop playing:          {results['loop']:.1f}%")
     print(f"cpu, dragging up and down:    {results['drag']:.1f}%")
-    print(f"press to sound, {len(latencies)} presses:  median {statistics.median(latencies):.1f} ms, "
-          f"worst {max(latencies):.1f} ms  ({', '.join(f'{x:.1f}' for x in latencies)})")
+    print(f"press to sound, {len(latencies)} presses:  {summary(latencies)}")
+    print(f"press to sound after a rest, {len(after_rest)} presses:  {summary(after_rest)}")
     print(f"underruns: {results['drag_underruns']} during the drag, "
           f"{results['underruns']} in the whole run")
-    print(f"wave writer blocks mixed {1000 * lateness:.2f} ms after due (median)")
+    print(f"wave writer blocks mixed {1000 * runs.lateness:.2f} ms after due (median)")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,6 @@
 #include "app/platform_setup.h"
 
-#include <chrono>
 #include <iostream>
-#include <thread>
 
 #include "app/data_paths.h"
 #include "app/overlay_setup.h"
@@ -11,6 +9,7 @@
 #include "platform/ini/ini_settings_store.h"
 #include "platform/openal/null_mixer.h"
 #include "platform/openal/openal_mixer.h"
+#include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_session.h"
@@ -32,6 +31,7 @@ class HeadlessDevice final : public Device {
 struct Keepalive {
   std::unique_ptr<SdlSession> session;
   std::unique_ptr<SdlWindowInput> window_input;
+  std::unique_ptr<FramePacer> pacer;
 };
 
 }  // namespace
@@ -118,16 +118,9 @@ std::unique_ptr<PlatformBundle> make_platform(PlatformInputs in, std::string* er
       }
       return out;
     };
-    auto next =
-        std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
-    bundle->pace = [next](double fps) {
-      const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(1.0 / fps));
-      *next += period;
-      const auto now = std::chrono::steady_clock::now();
-      if (*next < now - period) *next = now;  // fell behind: do not race to catch up
-      std::this_thread::sleep_until(*next);
-    };
+    keep->pacer = std::make_unique<FramePacer>(*input);
+    FramePacer* pacer = keep->pacer.get();
+    bundle->pace = [pacer](double fps) { pacer->wait(fps); };
   }
 
   // Audio.

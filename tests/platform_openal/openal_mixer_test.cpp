@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <thread>
 
 #include "audio_test_support.h"
 
@@ -170,6 +171,20 @@ TEST_F(MixerTest, PlayAfterStopAllStartsAtTheNextBlock) {
     EXPECT_NEAR(out[0], 15000, slack) << c.fade << "/" << c.first;
     for (int i = 1; i < kBlock; ++i) ASSERT_NEAR(out[i], 1500, i < c.fade ? slack : 1) << i;
   }
+}
+
+// Headless runs mix one block a frame, whatever the wall clock does.
+TEST_F(MixerTest, TheLoopbackDeviceNeverRests) {
+  MixerOptions options;
+  options.rest_after_silence = std::chrono::milliseconds(1);
+  auto mixer = open(options);
+  ASSERT_TRUE(mixer);
+  mixer->pump();
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  mixer->pump();
+  EXPECT_FALSE(mixer->resting());
+  mixer->play(kTone, true, 0);
+  EXPECT_GT(test::rms(render(*mixer, 1)), 1000);
 }
 
 TEST_F(MixerTest, BusyPoolStealsByPriorityThenAge) {

@@ -79,5 +79,25 @@ INSTANTIATE_TEST_SUITE_P(
                            20, 60}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// A paused device: no readings while paused, and its clock goes on from
+// where it stood. Only a restart at the resume tells that from a dry queue;
+// the underrun counted before the pause stays counted.
+TEST(UnderrunCounter, APauseIsNoUnderrunOnceTheReadingsRestart) {
+  constexpr std::int64_t kPauseFrom = 3'000 * kMs;
+  constexpr std::int64_t kPause = 500 * kMs;
+  const Mixer before_pause = stalled(1'000 * kMs, 200 * kMs, true);
+  for (const bool restart : {false, true}) {
+    UnderrunCounter counter(kQueue);
+    for (std::int64_t wall = 0; wall < kPauseFrom; wall += 16'667'000) {
+      counter.observe(wall, before_pause(wall));
+    }
+    if (restart) counter.restart();
+    for (std::int64_t wall = kPauseFrom + kPause; wall < 5'000 * kMs; wall += 16'667'000) {
+      counter.observe(wall, on_time(wall - kPause));
+    }
+    EXPECT_EQ(counter.count(), restart ? 1 : 2) << (restart ? "restarted" : "not restarted");
+  }
+}
+
 }  // namespace
 }  // namespace rp

@@ -89,6 +89,7 @@ void OpenAlMixer::play(int sound, bool loop, int priority) {
   alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcef(source, AL_PITCH, pitch_[sound]);
   alSourcef(source, AL_GAIN, gain_[sound]);
+  wake();
   alSourcePlay(source);
   slots_[slot] = VoiceSlot{sound, priority, ++started_, false};
 }
@@ -175,9 +176,31 @@ void OpenAlMixer::pump() {
   bank_->pump();
   if (!loopback()) {
     end_fading_voices(true);
-    watch_output();
+    if (!resting_) watch_output();
   }
   collect_finished();
+  if (!loopback()) rest_when_silent();
+}
+
+void OpenAlMixer::rest_when_silent() {
+  if (resting_ || !output_->can_pause() || options_.rest_after_silence.count() <= 0) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (busy_voices() > 0) {
+    last_busy_ = now;
+    return;
+  }
+  if (now - last_busy_ < options_.rest_after_silence) return;
+  output_->pause();
+  resting_ = true;
+}
+
+void OpenAlMixer::wake() {
+  if (!resting_) return;
+  output_->resume();
+  resting_ = false;
+  last_busy_ = std::chrono::steady_clock::now();
+  // The device clock stood still while paused: that was no dry queue.
+  underruns_.restart();
 }
 
 void OpenAlMixer::watch_output() {

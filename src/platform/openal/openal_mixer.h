@@ -21,6 +21,10 @@ struct MixerOptions {
   // A voice ended by stop_all ramps to silence over this many frames instead
   // of being cut mid-waveform (4 ms at 48 kHz). 0 cuts at once.
   int stop_fade_frames = 192;
+  // A device pauses once no voice has been busy (playing or fading) for this
+  // long, so that nothing mixes silence, and goes on at the next play(). 0
+  // keeps it running. The loopback device mixes only when asked anyway.
+  std::chrono::milliseconds rest_after_silence{2000};
 };
 
 // The Mixer on OpenAL Soft: a pool of sources playing static buffers from a
@@ -54,8 +58,9 @@ class OpenAlMixer : public Mixer {
   // Decodes these sounds in the background.
   void preload(const std::vector<int>& sounds);
   // Once a frame: buffers for background decodes, finished one-shot voices,
-  // and (on a device) the end of stop_all's fades and a look at whether the
-  // output queue ran dry since the last frame; each time it did is logged.
+  // and (on a device) the end of stop_all's fades, a look at whether the
+  // output queue ran dry since the last frame (each time it did is logged),
+  // and the rest of a silent device.
   void pump();
   // Loopback: mixes the next `frames` mono 16-bit samples at 48 000 Hz. Voices
   // started since the last call begin at out[0]. A device mixer writes zeros.
@@ -65,6 +70,10 @@ class OpenAlMixer : public Mixer {
   [[nodiscard]] double latency_ms() const { return output_->latency_ms(); }
   // Device: the times the output queue ran dry so far.
   [[nodiscard]] long underruns() const { return underruns_.count(); }
+  // Device: paused after a silence, until the next play().
+  [[nodiscard]] bool resting() const { return resting_; }
+  // Device: how much audio it has mixed since it opened, in ns (its clock).
+  [[nodiscard]] std::optional<std::int64_t> mixed_ns() const { return output_->mixed_ns(); }
   [[nodiscard]] std::string description() const { return output_->description(); }
   // Voices holding a sound, including those still fading out.
   [[nodiscard]] int busy_voices();
@@ -75,6 +84,8 @@ class OpenAlMixer : public Mixer {
               MixerOptions options);
   void collect_finished();
   void watch_output();
+  void rest_when_silent();
+  void wake();
   void end_voice(int slot);
   void end_fading_voices(bool only_expired);
   [[nodiscard]] bool any_fading() const;
@@ -91,6 +102,8 @@ class OpenAlMixer : public Mixer {
   std::vector<float> gain_;
   std::vector<double> rate_;  // pitch_ before its rounding to float
   std::uint64_t started_ = 0;
+  std::chrono::steady_clock::time_point last_busy_ = std::chrono::steady_clock::now();
+  bool resting_ = false;
 };
 
 }  // namespace rp

@@ -123,6 +123,7 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open_device(const DeviceOptions& opt
   }
   std::unique_ptr<OpenAlOutput> output(new OpenAlOutput(device, context));
   output->measure_latency(options);
+  output->find_pause();
   const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
   output->description_ = std::string("device ") + (name != nullptr ? name : "?");
   return output;
@@ -141,6 +142,21 @@ void OpenAlOutput::measure_latency(const DeviceOptions& options) {
   ALCint64SOFT nanoseconds = 0;
   get_integer64_(device_, ALC_DEVICE_LATENCY_SOFT, 1, &nanoseconds);
   if (nanoseconds > 0) latency_ms_ = static_cast<double>(nanoseconds) / 1e6;
+}
+
+void OpenAlOutput::find_pause() {
+  if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") != ALC_TRUE) return;
+  pause_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
+  resume_ =
+      reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
+}
+
+void OpenAlOutput::pause() {
+  if (can_pause()) pause_(device_);
+}
+
+void OpenAlOutput::resume() {
+  if (can_pause()) resume_(device_);
 }
 
 std::optional<std::int64_t> OpenAlOutput::mixed_ns() const {

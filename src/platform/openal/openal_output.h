@@ -50,15 +50,23 @@ class OpenAlOutput {
   // in ns; nothing when the library cannot tell.
   [[nodiscard]] std::optional<std::int64_t> mixed_ns() const;
   [[nodiscard]] std::string description() const { return description_; }
+  // Device: whether it can be paused (ALC_SOFT_pause_device). Paused, the
+  // library mixes nothing and its device clock stands still.
+  [[nodiscard]] bool can_pause() const { return pause_ != nullptr && resume_ != nullptr; }
+  void pause();
+  void resume();
 
  private:
   OpenAlOutput(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
   void measure_latency(const DeviceOptions& options);
+  void find_pause();
 
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
   LPALCRENDERSAMPLESSOFT render_ = nullptr;
   LPALCGETINTEGER64VSOFT get_integer64_ = nullptr;
+  LPALCDEVICEPAUSESOFT pause_ = nullptr;
+  LPALCDEVICERESUMESOFT resume_ = nullptr;
   int channels_ = 1;
   std::vector<float> mixed_;
   double latency_ms_ = 0;

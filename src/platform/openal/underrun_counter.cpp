@@ -26,4 +26,10 @@ bool UnderrunCounter::observe(std::int64_t wall_ns, std::int64_t mixed_ns) {
   return true;
 }
 
+void UnderrunCounter::restart() {
+  least_behind_.clear();
+  last_mixed_ns_ = -1;
+  dry_ = false;
+}
+
 }  // namespace rp

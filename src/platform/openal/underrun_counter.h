@@ -18,6 +18,9 @@ class UnderrunCounter {
       : queue_ns_(queue_ns), window_ns_(window_ns) {}
   // True when this reading shows a new underrun.
   bool observe(std::int64_t wall_ns, std::int64_t mixed_ns);
+  // Forgets the readings so far, keeping the count: after the device was
+  // paused, its clock stood still on purpose.
+  void restart();
   [[nodiscard]] long count() const { return count_; }
 
  private:

@@ -1,5 +1,7 @@
 #include "platform/sdl/window_input.h"
 
+#include <utility>
+
 #include "platform/sdl/design_frame.h"
 
 namespace rp {
@@ -69,16 +71,22 @@ std::optional<WindowPointerEvent> PointerTranslator::translate(const SDL_Event& 
   }
 }
 
-std::vector<WindowPointerEvent> SdlWindowInput::poll() {
-  std::vector<WindowPointerEvent> events;
+void SdlWindowInput::take(const SDL_Event& event) {
   int w = 0;
   int h = 0;
   if (window_ != nullptr) SDL_GetWindowSize(window_, &w, &h);
+  const auto pointer = translator_.translate(event, w, h);
+  if (!pointer) return;
+  taken_.push_back(*pointer);
+  using Kind = WindowPointerEvent::Kind;
+  if (pointer->kind == Kind::kDown || pointer->kind == Kind::kQuit) press_waiting_ = true;
+}
+
+std::vector<WindowPointerEvent> SdlWindowInput::poll() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    if (auto pointer = translator_.translate(event, w, h)) events.push_back(*pointer);
-  }
-  return events;
+  while (SDL_PollEvent(&event) != 0) take(event);
+  press_waiting_ = false;
+  return std::exchange(taken_, {});
 }
 
 }  // namespace rp

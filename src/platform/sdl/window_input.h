@@ -24,6 +24,8 @@ class PointerTranslator {
  public:
   // window_w x window_h: the window size in the units of SDL mouse events.
   std::optional<WindowPointerEvent> translate(const SDL_Event& event, int window_w, int window_h);
+  // The mouse button or a finger holds the pointer.
+  [[nodiscard]] bool holding() const { return owner_ != Owner::kNone; }
 
  private:
   enum class Owner { kNone, kMouse, kFinger };
@@ -32,15 +34,25 @@ class PointerTranslator {
   SDL_FingerID finger_ = 0;
 };
 
-// Drains SDL's event queue once a frame.
+// Drains SDL's event queue once a frame. Events taken between frames (while
+// the loop waits for the next one) are kept, in order, for the next poll().
 class SdlWindowInput {
  public:
   explicit SdlWindowInput(SDL_Window* window) : window_(window) {}
+  // The taken events and then the rest of SDL's queue.
   std::vector<WindowPointerEvent> poll();
+  // One event already taken off SDL's queue.
+  void take(const SDL_Event& event);
+  // A pointer went down, or the app was asked to quit, since the last poll().
+  [[nodiscard]] bool press_waiting() const { return press_waiting_; }
+  // The pointer is down (as of the events translated so far).
+  [[nodiscard]] bool pointer_held() const { return translator_.holding(); }
 
  private:
   SDL_Window* window_;
   PointerTranslator translator_;
+  std::vector<WindowPointerEvent> taken_;
+  bool press_waiting_ = false;
 };
 
 }  // namespace rp

@@ -1,0 +1,42 @@
+#include "platform/sdl/frame_pacer.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+namespace rp {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+FramePacer::FramePacer(SdlWindowInput& input)
+    : input_(input), schedule_(Clock::now(), frame_period(60)) {}
+
+void FramePacer::wait(double fps) {
+  schedule_.frame_done(Clock::now(), frame_period(fps));
+  for (;;) {
+    const Clock::time_point start = schedule_.start_at(input_.press_waiting());
+    const Clock::time_point now = Clock::now();
+    if (now >= start) return;
+    // SDL waits whole milliseconds; the rest is slept. While the pointer is
+    // held no event can start a frame early (a second finger is ignored), so
+    // a drag's motion stays queued for the next frame rather than waking the
+    // loop with each of its 120 events a second.
+    const auto whole_ms = std::chrono::duration_cast<std::chrono::milliseconds>(start - now);
+    if (whole_ms.count() < 1 || input_.pointer_held()) {
+      std::this_thread::sleep_until(start);
+      return;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(whole_ms.count())) == 0) {
+      // Timed out (or SDL cannot wait): sleep out the rest, never spin.
+      std::this_thread::sleep_until(start);
+      return;
+    }
+    input_.take(event);
+  }
+}
+
+}  // namespace rp

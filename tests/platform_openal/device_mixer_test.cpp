@@ -1,0 +1,114 @@
+// The mixer on a real output device: OpenAL Soft's null driver, which mixes
+// in real time like a sound card and plays nowhere.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "audio_test_support.h"
+#include "platform/openal/openal_mixer.h"
+
+namespace rp {
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+// A deep queue (3 x 1024 frames, 64 ms), so that a busy machine does not make
+// the queue run dry in earnest.
+constexpr DeviceOptions kDevice{48000, 1024, 3};
+constexpr milliseconds kRest{150};
+enum : int { kTone };
+
+class DeviceMixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::write_recording(folder_.path() / "tone.flac", test::sine(48000, 100, 20000));
+  }
+
+  std::unique_ptr<OpenAlMixer> open(milliseconds rest_after) {
+    MixerOptions options;
+    options.rest_after_silence = rest_after;
+    auto mixer = OpenAlMixer::open_device({{"tone"}, {folder_.path()}}, log_, options, kDevice);
+    EXPECT_TRUE(mixer) << (log_.lines.empty() ? "" : log_.lines[0]);
+    return mixer;
+  }
+
+  // Runs frames (a pump each 16 ms) for `length`, or until `until` holds.
+  static void frames_for(
+      OpenAlMixer& mixer, milliseconds length,
+      const std::function<bool()>& until = [] { return false; }) {
+    const auto end = Clock::now() + length;
+    while (Clock::now() < end && !until()) {
+      mixer.pump();
+      std::this_thread::sleep_for(milliseconds(16));
+    }
+  }
+
+  test::TempFolder folder_;
+  test::RecordingLog log_;
+};
+
+TEST_F(DeviceMixerTest, RestsAfterASilenceAndSoundsAgainOnPlay) {
+  auto mixer = open(kRest);
+  ASSERT_TRUE(mixer);
+
+  // A voice playing or fading keeps the device awake.
+  mixer->play(kTone, true, 0);
+  frames_for(*mixer, 2 * kRest);
+  EXPECT_FALSE(mixer->resting());
+  mixer->stop_all();
+  const auto silent_from = Clock::now();
+  frames_for(*mixer, 20 * kRest, [&] { return mixer->resting(); });
+  ASSERT_TRUE(mixer->resting());
+  EXPECT_GE(Clock::now() - silent_from, kRest);
+
+  // Paused, the device mixes nothing: its clock stands still.
+  const auto paused_at = mixer->mixed_ns();
+  ASSERT_TRUE(paused_at);
+  frames_for(*mixer, milliseconds(200));
+  EXPECT_EQ(mixer->mixed_ns(), paused_at);
+
+  // A press wakes it, and the voice plays.
+  mixer->play(kTone, true, 0);
+  EXPECT_FALSE(mixer->resting());
+  const auto started = mixer->position(kTone);
+  ASSERT_TRUE(started);
+  frames_for(*mixer, milliseconds(200));
+  const auto later = mixer->position(kTone);
+  ASSERT_TRUE(later);
+  EXPECT_NE(later->frame, started->frame);
+  EXPECT_GT(*mixer->mixed_ns(), *paused_at);
+  // The stopped clock was no dry queue.
+  EXPECT_EQ(mixer->underruns(), 0);
+  EXPECT_EQ(log_.lines.size(), 1U) << log_.lines.back();  // only the opening line
+}
+
+TEST_F(DeviceMixerTest, ARestOfZeroKeepsTheDeviceRunning) {
+  auto mixer = open(milliseconds(0));
+  ASSERT_TRUE(mixer);
+  const auto before = mixer->mixed_ns();
+  frames_for(*mixer, 2 * kRest);
+  EXPECT_FALSE(mixer->resting());
+  EXPECT_GT(mixer->mixed_ns(), before);
+}
+
+}  // namespace
+}  // namespace rp
+
+// OpenAL Soft reads its configuration at the process's first call: point it
+// at the null driver, with this process's own file, before any test runs.
+int main(int argc, char** argv) {
+  const std::string conf = "/tmp/rp_device_mixer_test_" + std::to_string(getpid()) + ".conf";
+  std::ofstream(conf) << "[general]\ndrivers = null\nperiod_size = " << rp::kDevice.period_frames
+                      << "\nperiods = " << rp::kDevice.periods << "\n";
+  setenv("ALSOFT_CONF", conf.c_str(), 1);
+  ::testing::InitGoogleTest(&argc, argv);
+  const int status = RUN_ALL_TESTS();
+  std::remove(conf.c_str());
+  return status;
+}
