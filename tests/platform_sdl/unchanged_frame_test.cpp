@@ -130,5 +130,52 @@ TEST_F(Backdrops, AKeptFrameReadsBackAsTheFrameDrawnBeforeIt) {
   EXPECT_EQ(pixels_of(*renderer_), drawn);
 }
 
+// Frames over the same backdrop rows that change only a few calls are drawn
+// in place, over what the last frame left: each must look exactly like the
+// same frame drawn by a renderer that never drew anything else.
+TEST_F(Backdrops, AFrameDrawnInPlaceLooksLikeTheSameFrameDrawnAfresh) {
+  struct Look {
+    double x;
+    const char* words;
+    double bar_alpha;
+  };
+  const auto frame = [this](SdlRenderer& r, bool backdrop, const Look& look) {
+    if (backdrop) {
+      ASSERT_TRUE(r.begin_backdrop(2000, 0x202020));
+      for (int y = 0; y < 2000; y += 70) r.draw_sprite(red_, (y * 3) % 600, y, 100, 50, 1);
+      r.end_backdrop();
+    }
+    r.begin_frame(0x101010);
+    r.draw_backdrop(500);
+    // A wide translucent panel under the items that change: drawn again only
+    // where they are, it must not be blended twice. (Everything together
+    // covers under a quarter of the frame, so the frame is drawn over the
+    // backdrop's rows.)
+    r.fill_rect(0, 280, 720, 150, 0x80a0ff, 0.5);
+    r.draw_sprite(red_, look.x, 300, 100, 50, 0.75);
+    r.draw_text(look.words, 360, 320, TextStyle{"ui", 0xffffff, HAlign::kCenter, 0});
+    r.fill_rect(40, 600, 640, 100, 0xffcc00, look.bar_alpha);
+    r.draw_sprite(red_, 300, 610, 200, 80, 0.6);  // scaled: not drawn clipped
+    r.end_frame();
+  };
+  const Look looks[] = {{200, "42", 0.3}, {260, "42", 0.3}, {260, "43", 0.3},
+                        {250, "43", 0.3}, {250, "43", 0.8}, {200, "42", 0.3}};
+  bool first = true;
+  for (const Look& look : looks) {
+    frame(*renderer_, first, look);
+    first = false;
+    RendererOptions options;
+    options.data_dir = test::fixtures_dir();
+    std::string error;
+    std::unique_ptr<SdlRenderer> fresh =
+        make_headless_renderer(sprites_, test::test_fonts(), std::move(options), &error);
+    ASSERT_TRUE(fresh) << error;
+    frame(*fresh, true, look);
+    EXPECT_EQ(pixels_of(*renderer_), pixels_of(*fresh))
+        << "x " << look.x << ", words " << look.words << ", bar " << look.bar_alpha;
+  }
+  EXPECT_EQ(renderer_->frames_drawn(), 6);
+}
+
 }  // namespace
 }  // namespace rp

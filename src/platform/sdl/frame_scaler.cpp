@@ -25,6 +25,26 @@ std::uint32_t* row_of(const PixelView& view, int row) {
 
 }  // namespace
 
+void merge_into_bands(std::vector<PixelArea>& areas) {
+  std::sort(areas.begin(), areas.end(),
+            [](const PixelArea& a, const PixelArea& b) { return a.y < b.y; });
+  std::size_t kept = 0;
+  for (const PixelArea& area : areas) {
+    if (area.w <= 0 || area.h <= 0) continue;
+    if (kept > 0 && area.y <= areas[kept - 1].y + areas[kept - 1].h) {
+      PixelArea& band = areas[kept - 1];
+      const int left = std::min(band.x, area.x);
+      const int right = std::max(band.x + band.w, area.x + area.w);
+      band.h = std::max(band.y + band.h, area.y + area.h) - band.y;
+      band.x = left;
+      band.w = right - left;
+      continue;
+    }
+    areas[kept++] = area;
+  }
+  areas.resize(kept);
+}
+
 ScaleAxis::ScaleAxis(double ratio, int source_size, int output_size) {
   taps_.reserve(static_cast<std::size_t>(std::max(0, output_size)));
   identity_ = source_size == output_size && ratio == 1.0;

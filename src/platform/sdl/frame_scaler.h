@@ -21,6 +21,11 @@ struct PixelArea {
   int h = 0;
 };
 
+// Areas that overlap or touch in their rows become one band as wide as
+// both, in order from the top: a few large pieces instead of many small
+// ones, none of which overlaps another.
+void merge_into_bands(std::vector<PixelArea>& areas);
+
 // Where each output pixel of one axis reads its two source pixels, and how
 // much of the second it takes (0..256).
 class ScaleAxis {

@@ -152,6 +152,7 @@ bool SdlRenderer::begin_backdrop(int content_height, std::uint32_t background_rg
       // until the next frame, which is drawn whatever it holds.
       point_canvas_at(frame_->pixels);
       shown_ = false;
+      painted_over_backdrop_ = false;
       saved_.clear();
       saved_pixels_.clear();
       // Whole bands of frame height, so that drawing it band by band
@@ -230,16 +231,22 @@ void SdlRenderer::end_frame() {
   if (design_target_) SDL_SetRenderTarget(renderer_.get(), design_target_.get());
   if (canvas_) {
     SDL_RenderFlush(renderer_.get());
-    restore_saved();
-    painted_over_backdrop_ = false;
     if (!paint_over_backdrop(frame_list_)) {
+      restore_saved();
+      painted_over_backdrop_ = false;
       point_canvas_at(frame_->pixels);
       paint(frame_list_);
     }
   } else {
     paint(frame_list_);
   }
+  if (framebuffer_ && picture_lost_) framebuffer_->picture_lost();
   present();
+  if (painted_over_backdrop_) {
+    std::swap(footprints_, shown_footprints_);
+  } else {
+    shown_footprints_.clear();
+  }
   std::swap(frame_list_, shown_list_);
   shown_ = true;
   picture_lost_ = false;
@@ -288,14 +295,17 @@ bool SdlRenderer::paint_over_backdrop(const DrawList& list) {
     covered += static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h);
     if (covered > std::size_t{kDesignWidth} * kDesignHeight / 4) return false;
   }
-  saved_pixels_.reserve(covered);
   const int top = std::clamp(static_cast<int>(std::lround(calls[1].x)), 0,
                              std::max(0, backdrop_height_ - kDesignHeight));
+  if (repaint_in_place(list, top)) return true;
+  restore_saved();
+  saved_pixels_.reserve(covered);
   if (framebuffer_) {
     framebuffer_->note_backdrop(*backdrop_rows_, backdrop_height_, backdrop_version_, top);
   }
   painted_over_backdrop_ = true;
   painted_top_ = top;
+  painted_version_ = backdrop_version_;
   point_canvas_at(static_cast<Uint8*>(backdrop_rows_->pixels) +
                   static_cast<std::ptrdiff_t>(top) * backdrop_rows_->pitch);
   clear_pending_ = false;  // the backdrop covers the whole frame
@@ -307,6 +317,71 @@ bool SdlRenderer::paint_over_backdrop(const DrawList& list) {
   }
   if (framebuffer_) note_changes(list);
   return true;
+}
+
+// A frame over the same backdrop rows as the frame on the canvas, whose
+// calls differ only between a shared start and end, is drawn in place: the
+// areas the changed calls cover, this frame's and the last one's, get their
+// backdrop pixels back and every call over them is drawn again, clipped to
+// them. Elsewhere the pixels are already this frame's. A playing loop's
+// readout then redraws a few of its cells, not the whole frame.
+bool SdlRenderer::repaint_in_place(const DrawList& list, int top) {
+  const std::vector<DrawCall>& calls = list.calls();
+  const std::size_t shown = shown_list_.calls().size() >= 2 ? shown_list_.calls().size() - 2 : 0;
+  if (!shown_ || !painted_over_backdrop_ || painted_top_ != top ||
+      painted_version_ != backdrop_version_ || shown_footprints_.size() != shown ||
+      saved_pixels_.size() > std::size_t{kDesignWidth} * kDesignHeight / 2) {
+    return false;
+  }
+  const DrawList::Shared shared = list.shared_with(shown_list_, 2);
+  bands_.clear();
+  const auto add = [this](const std::vector<SDL_Rect>& boxes, const DrawList::Shared& s) {
+    for (std::size_t i = s.head; i + s.tail < boxes.size(); ++i) {
+      const SDL_Rect& r = boxes[i];
+      bands_.push_back(PixelArea{r.x, r.y, r.w, r.h});
+    }
+  };
+  add(footprints_, shared);
+  add(shown_footprints_, shared);
+  merge_into_bands(bands_);
+  // Clipping must not change a call's pixels: it does not for fills, words
+  // and sprites copied at their own size, but would for scaled sprites.
+  for (std::size_t i = 2; i < calls.size(); ++i) {
+    if (clips_exactly(calls[i])) continue;
+    const SDL_Rect& box = footprints_[i - 2];
+    for (const PixelArea& band : bands_) {
+      const SDL_Rect area{band.x, band.y, band.w, band.h};
+      if (SDL_HasIntersection(&box, &area) == SDL_TRUE) return false;
+    }
+  }
+  changed_areas_.clear();
+  still_areas_.clear();
+  for (const PixelArea& band : bands_) {
+    const SDL_Rect area{band.x, band.y, band.w, band.h};
+    changed_areas_.push_back(area);
+    restore_saved_within(area);
+    SDL_RenderSetClipRect(renderer_.get(), &area);
+    SDL_SetClipRect(canvas_.get(), &area);
+    for (std::size_t i = 2; i < calls.size(); ++i) {
+      SDL_Rect part;
+      if (SDL_IntersectRect(&footprints_[i - 2], &area, &part) == SDL_FALSE) continue;
+      save_area(part, top);
+      paint_call(list, calls[i], *this);
+    }
+    SDL_RenderFlush(renderer_.get());
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    SDL_SetClipRect(canvas_.get(), nullptr);
+  }
+  return true;
+}
+
+bool SdlRenderer::clips_exactly(const DrawCall& call) const {
+  if (call.op != DrawCall::Op::kSprite) return true;
+  const auto sprite = static_cast<std::size_t>(call.id);
+  if (solid_[sprite]) return true;
+  const SDL_Rect dst = pixel_rect(call.x, call.y, call.w, call.h);
+  const SDL_Surface* baked = baked_[sprite].get();
+  return baked != nullptr && baked->w == dst.w && baked->h == dst.h;
 }
 
 // Which areas of a frame drawn over the backdrop differ from the last
@@ -382,6 +457,27 @@ void SdlRenderer::save_area(SDL_Rect box, int top) {
     std::copy_n(line + box.x, box.w, into);
   }
   saved_.push_back({box, at});
+}
+
+// Undoes the saved areas within `area` (frame pixels) only, so that it
+// holds the backdrop's own pixels again.
+void SdlRenderer::restore_saved_within(const SDL_Rect& area) {
+  SDL_Rect rows = area;
+  rows.y += painted_top_;
+  for (auto saved = saved_.rbegin(); saved != saved_.rend(); ++saved) {
+    SDL_Rect part;
+    if (SDL_IntersectRect(&saved->rect, &rows, &part) == SDL_FALSE) continue;
+    const SDL_Rect& box = saved->rect;
+    for (int row = part.y; row < part.y + part.h; ++row) {
+      const Uint32* from = saved_pixels_.data() + saved->at +
+                           static_cast<std::size_t>(row - box.y) * static_cast<std::size_t>(box.w) +
+                           static_cast<std::size_t>(part.x - box.x);
+      auto* line =
+          reinterpret_cast<Uint32*>(static_cast<Uint8*>(backdrop_rows_->pixels) +
+                                    static_cast<std::ptrdiff_t>(row) * backdrop_rows_->pitch);
+      std::copy_n(from, part.w, line + part.x);
+    }
+  }
 }
 
 void SdlRenderer::restore_saved() {
@@ -561,11 +657,6 @@ void SdlRenderer::present() {
     const FrameMakeup makeup{painted_over_backdrop_, painted_top_,    backdrop_version_,
                              &footprints_,           &changed_areas_, &still_areas_};
     if (!framebuffer_->present(*canvas_, makeup, &error)) note_error(error);
-    if (painted_over_backdrop_) {
-      std::swap(footprints_, shown_footprints_);
-    } else {
-      shown_footprints_.clear();
-    }
     return;
   }
   if (design_target_) {

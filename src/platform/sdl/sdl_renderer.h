@@ -100,6 +100,9 @@ class SdlRenderer final : public Renderer, private DrawCallPainter {
   bool paint_over_backdrop(const DrawList& list);
   void point_canvas_at(void* pixels);
   SDL_Rect footprint(const DrawList& list, const DrawCall& call);
+  bool repaint_in_place(const DrawList& list, int top);
+  [[nodiscard]] bool clips_exactly(const DrawCall& call) const;
+  void restore_saved_within(const SDL_Rect& area);
   void note_changes(const DrawList& list);
   [[nodiscard]] bool covers(const DrawCall& call) const;
   void save_area(SDL_Rect box, int top);
@@ -139,9 +142,13 @@ class SdlRenderer final : public Renderer, private DrawCallPainter {
   };
   std::vector<SavedArea> saved_;
   std::vector<Uint32> saved_pixels_;
-  std::vector<SDL_Rect> footprints_;    // of the frame being drawn
-  bool painted_over_backdrop_ = false;  // the last frame drawn was, at backdrop row painted_top_
+  std::vector<SDL_Rect> footprints_;  // of the frame being drawn
+  // The frame on the canvas was drawn over the backdrop's rows from
+  // painted_top_ on, the drawing painted_version_ of the backdrop.
+  bool painted_over_backdrop_ = false;
   int painted_top_ = 0;
+  std::uint64_t painted_version_ = 0;
+  std::vector<PixelArea> bands_;  // what a frame drawn in place redraws
   // For the window: the footprints of the frame on show, and what changed.
   std::vector<SDL_Rect> shown_footprints_;
   std::vector<SDL_Rect> changed_areas_;

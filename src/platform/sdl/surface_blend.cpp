@@ -9,9 +9,11 @@ struct Span {
   int x0, y0, x1, y1;  // destination pixels [x0, x1) x [y0, y1)
 };
 
+// Within dst's clip rectangle (all of it unless set).
 Span clip(const SDL_Surface& src, const SDL_Surface& dst, int x, int y) {
-  return Span{std::max(0, x), std::max(0, y), std::min(dst.w, x + src.w),
-              std::min(dst.h, y + src.h)};
+  const SDL_Rect& c = dst.clip_rect;
+  return Span{std::max(c.x, x), std::max(c.y, y), std::min(c.x + c.w, x + src.w),
+              std::min(c.y + c.h, y + src.h)};
 }
 
 const Uint32* src_row(const SDL_Surface& s, int row) {
@@ -82,9 +84,8 @@ void blend_onto_opaque(const SDL_Surface& src, SDL_Surface& dst, int x, int y, U
 }
 
 void fill_onto_opaque(SDL_Surface& dst, const SDL_Rect& area, Uint32 rgb, Uint8 alpha) {
-  SDL_Rect clip{0, 0, dst.w, dst.h};
   SDL_Rect box;
-  if (SDL_IntersectRect(&area, &clip, &box) == SDL_FALSE) return;
+  if (SDL_IntersectRect(&area, &dst.clip_rect, &box) == SDL_FALSE) return;
   const Uint32 a = alpha;
   const Uint32 keep = 255 - a;
   // Per channel: (colour * a + old * (255 - a)) / 255, rounded.

@@ -5,7 +5,7 @@
 namespace rp {
 
 // Pixel blending on ARGB8888 surfaces with straight (not premultiplied)
-// alpha, clipped to dst. Deterministic integer arithmetic.
+// alpha, clipped to dst's clip rectangle. Deterministic integer arithmetic.
 
 // General "over": dst may be transparent. SDL's own blend treats transparent
 // destination pixels as black, which would darken caption edges on clear

@@ -15,28 +15,6 @@ PixelView view_of(const SDL_Surface& surface) {
                    surface.h};
 }
 
-// Window areas that overlap or touch in their rows become one band as wide
-// as both: a few large copies instead of many small ones.
-void merge_into_bands(std::vector<PixelArea>& areas) {
-  std::sort(areas.begin(), areas.end(),
-            [](const PixelArea& a, const PixelArea& b) { return a.y < b.y; });
-  std::size_t kept = 0;
-  for (const PixelArea& area : areas) {
-    if (area.w <= 0 || area.h <= 0) continue;
-    if (kept > 0 && area.y <= areas[kept - 1].y + areas[kept - 1].h) {
-      PixelArea& band = areas[kept - 1];
-      const int left = std::min(band.x, area.x);
-      const int right = std::max(band.x + band.w, area.x + area.w);
-      band.h = std::max(band.y + band.h, area.y + area.h) - band.y;
-      band.x = left;
-      band.w = right - left;
-      continue;
-    }
-    areas[kept++] = area;
-  }
-  areas.resize(kept);
-}
-
 }  // namespace
 
 bool WindowFramebuffer::update_geometry(std::string* error) {

@@ -52,6 +52,9 @@ class WindowFramebuffer {
   // Before a frame is drawn over the backdrop at `top`: the backdrop's clean
   // rows, for scaling them once should this frame scroll.
   void note_backdrop(const SDL_Surface& rows, int height, std::uint64_t version, int top);
+  // The window no longer shows what was presented: the next frame is shown
+  // whole.
+  void picture_lost() { shown_ = false; }
 
  private:
   bool update_geometry(std::string* error);
