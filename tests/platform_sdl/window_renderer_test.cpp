@@ -207,5 +207,34 @@ TEST_F(WindowRenderer, ShowsTheFrameScaledWholeWhateverChangedSinceTheLast) {
   }
 }
 
+// A window that lost its picture gets all of it back, not only what changed.
+TEST_F(WindowRenderer, AnExposedWindowIsShownWhole) {
+  std::string error;
+  std::unique_ptr<SdlRenderer> window = make(&error);
+  if (!window) GTEST_SKIP() << "no offscreen video driver: " << error;
+  ASSERT_TRUE(window->begin_backdrop(2000, 0x203040));
+  window->fill_rect(0, 500, 720, 40, 0xe0e0e0, 1);
+  window->end_backdrop();
+  const auto frame = [&] {
+    window->begin_frame(0x101010);
+    window->draw_backdrop(0);
+    window->draw_sprite(red_, 200, 300, 100, 50, 0.75);
+    window->end_frame();
+  };
+  frame();
+  ASSERT_TRUE(rows_off_the_exact_picture(*window).empty());
+  SDL_Surface* shown = SDL_GetWindowSurface(window->window());
+  ASSERT_NE(shown, nullptr);
+  SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 255, 0, 255));  // what was lost
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_EXPOSED;
+  event.window.windowID = SDL_GetWindowID(window->window());
+  SDL_PushEvent(&event);
+  frame();
+  EXPECT_TRUE(rows_off_the_exact_picture(*window).empty());
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
 }  // namespace
 }  // namespace rp
