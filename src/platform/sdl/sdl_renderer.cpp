@@ -333,16 +333,9 @@ bool SdlRenderer::repaint_in_place(const DrawList& list, int top) {
       saved_pixels_.size() > std::size_t{kDesignWidth} * kDesignHeight / 2) {
     return false;
   }
-  const DrawList::Shared shared = list.shared_with(shown_list_, 2);
+  note_changed_areas(list.shared_with(shown_list_, 2));
   bands_.clear();
-  const auto add = [this](const std::vector<SDL_Rect>& boxes, const DrawList::Shared& s) {
-    for (std::size_t i = s.head; i + s.tail < boxes.size(); ++i) {
-      const SDL_Rect& r = boxes[i];
-      bands_.push_back(PixelArea{r.x, r.y, r.w, r.h});
-    }
-  };
-  add(footprints_, shared);
-  add(shown_footprints_, shared);
+  for (const SDL_Rect& r : changed_areas_) bands_.push_back(PixelArea{r.x, r.y, r.w, r.h});
   merge_into_bands(bands_);
   // Clipping must not change a call's pixels: it does not for fills, words
   // and sprites copied at their own size, but would for scaled sprites.
@@ -354,11 +347,8 @@ bool SdlRenderer::repaint_in_place(const DrawList& list, int top) {
       if (SDL_HasIntersection(&box, &area) == SDL_TRUE) return false;
     }
   }
-  changed_areas_.clear();
-  still_areas_.clear();
   for (const PixelArea& band : bands_) {
     const SDL_Rect area{band.x, band.y, band.w, band.h};
-    changed_areas_.push_back(area);
     restore_saved_within(area);
     SDL_RenderSetClipRect(renderer_.get(), &area);
     SDL_SetClipRect(canvas_.get(), &area);
@@ -384,25 +374,27 @@ bool SdlRenderer::clips_exactly(const DrawCall& call) const {
   return baked != nullptr && baked->w == dst.w && baked->h == dst.h;
 }
 
-// Which areas of a frame drawn over the backdrop differ from the last
-// frame's: the window redoes only those.
-void SdlRenderer::note_changes(const DrawList& list) {
-  const std::vector<DrawCall>& calls = list.calls();
+// Where a frame and the last one may differ over the same backdrop rows:
+// calls alike at the start and the end give the same pixels, but where a
+// changed call between them lies, in either frame.
+void SdlRenderer::note_changed_areas(const DrawList::Shared& shared) {
   changed_areas_.clear();
   still_areas_.clear();
+  for (const std::vector<SDL_Rect>* boxes : {&footprints_, &shown_footprints_}) {
+    changed_areas_.insert(changed_areas_.end(), boxes->begin() + static_cast<long>(shared.head),
+                          boxes->end() - static_cast<long>(shared.tail));
+  }
+}
+
+// What the window needs to redo only what a frame drawn over the backdrop
+// changed.
+void SdlRenderer::note_changes(const DrawList& list) {
+  const std::vector<DrawCall>& calls = list.calls();
   const std::size_t drawn = calls.size() - 2;
   const std::size_t shown = shown_list_.calls().size() >= 2 ? shown_list_.calls().size() - 2 : 0;
   DrawList::Shared shared = list.shared_with(shown_list_, 2);
   if (shown_footprints_.size() != shown) shared = DrawList::Shared{};  // not drawn so: all changed
-  // Calls alike at the start and the end over the same backdrop rows give
-  // the same pixels, but where a changed call between them lies.
-  changed_areas_.insert(changed_areas_.end(), footprints_.begin() + static_cast<long>(shared.head),
-                        footprints_.end() - static_cast<long>(shared.tail));
-  if (shown_footprints_.size() == shown) {
-    changed_areas_.insert(changed_areas_.end(),
-                          shown_footprints_.begin() + static_cast<long>(shared.head),
-                          shown_footprints_.end() - static_cast<long>(shared.tail));
-  }
+  note_changed_areas(shared);
   // An opaque call across the whole width with only alike calls after it
   // shows the same rows wherever the backdrop scrolled.
   for (std::size_t i = drawn - shared.tail; i < drawn; ++i) {
@@ -654,8 +646,8 @@ void SdlRenderer::present() {
   if (framebuffer_) {
     SDL_RenderFlush(renderer_.get());
     std::string error;
-    const FrameMakeup makeup{painted_over_backdrop_, painted_top_,    backdrop_version_,
-                             &footprints_,           &changed_areas_, &still_areas_};
+    const FrameMakeup makeup{painted_over_backdrop_, painted_top_, backdrop_version_, footprints_,
+                             changed_areas_,         still_areas_};
     if (!framebuffer_->present(*canvas_, makeup, &error)) note_error(error);
     return;
   }

@@ -103,6 +103,7 @@ class SdlRenderer final : public Renderer, private DrawCallPainter {
   bool repaint_in_place(const DrawList& list, int top);
   [[nodiscard]] bool clips_exactly(const DrawCall& call) const;
   void restore_saved_within(const SDL_Rect& area);
+  void note_changed_areas(const DrawList::Shared& shared);
   void note_changes(const DrawList& list);
   [[nodiscard]] bool covers(const DrawCall& call) const;
   void save_area(SDL_Rect box, int top);

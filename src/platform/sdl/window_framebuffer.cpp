@@ -23,11 +23,11 @@ bool WindowFramebuffer::update_geometry(std::string* error) {
     *error = std::string("window framebuffer: ") + SDL_GetError();
     return false;
   }
-  const Uint32 format = out->format->format;
-  const bool same_layout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
   if (out == out_ && view_ && view_of_ == out->pixels && out->w == out_w_ && out->h == out_h_) {
     return true;
   }
+  const Uint32 format = out->format->format;
+  const bool same_layout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
   // A new surface: its pixels are not what was shown.
   out_ = out;
   out_w_ = out->w;
@@ -77,14 +77,10 @@ bool WindowFramebuffer::present(SDL_Surface& frame, const FrameMakeup& makeup, s
   const bool same_place = shown_ && shown_exact_ && makeup.over_backdrop && shown_over_backdrop_ &&
                           shown_version_ == makeup.backdrop_version &&
                           shown_top_ == makeup.backdrop_top;
-  static const std::vector<SDL_Rect> kNone;
-  const auto or_none = [](const std::vector<SDL_Rect>* list) {
-    return list != nullptr ? list : &kNone;
-  };
   const bool can_scroll =
       shown_ && makeup.over_backdrop && scaled_valid_ && scaled_version_ == makeup.backdrop_version;
   if (frame_rect_.w > 0 && frame_rect_.h > 0 && same_place) {
-    present_areas(frame, *or_none(makeup.changed));
+    present_areas(frame, makeup.changed);
   } else if (frame_rect_.w > 0 && frame_rect_.h > 0 && can_scroll) {
     present_scrolled(frame, makeup);
   } else {
@@ -122,13 +118,13 @@ void WindowFramebuffer::present_whole(SDL_Surface& frame) {
   shown_exact_ = true;
 }
 
-void WindowFramebuffer::present_areas(SDL_Surface& frame, const std::vector<SDL_Rect>& changed) {
+void WindowFramebuffer::present_areas(SDL_Surface& frame, std::span<const SDL_Rect> changed) {
   still_rows_.assign(static_cast<std::size_t>(frame_rect_.h), false);
   scale_bands(frame, changed, true);
 }
 
 // Scales the window bands that read `areas`, leaving out the still rows.
-void WindowFramebuffer::scale_bands(SDL_Surface& frame, const std::vector<SDL_Rect>& areas,
+void WindowFramebuffer::scale_bands(SDL_Surface& frame, std::span<const SDL_Rect> areas,
                                     bool send) {
   bands_.clear();
   for (const SDL_Rect& r : areas) bands_.push_back(scaler_.outputs_reading({r.x, r.y, r.w, r.h}));
@@ -156,13 +152,11 @@ void WindowFramebuffer::scale_bands(SDL_Surface& frame, const std::vector<SDL_Re
 void WindowFramebuffer::present_scrolled(SDL_Surface& frame, const FrameMakeup& makeup) {
   // Window rows that read only still rows of the frame keep their pixels.
   still_rows_.assign(static_cast<std::size_t>(frame_rect_.h), false);
-  if (makeup.still != nullptr) {
-    for (const SDL_Rect& r : *makeup.still) {
-      int begin = 0;
-      int end = 0;
-      scaler_.rows().outputs_within(r.y, r.y + r.h, &begin, &end);
-      for (int y = begin; y < end; ++y) still_rows_[static_cast<std::size_t>(y)] = true;
-    }
+  for (const SDL_Rect& r : makeup.still) {
+    int begin = 0;
+    int end = 0;
+    scaler_.rows().outputs_within(r.y, r.y + r.h, &begin, &end);
+    for (int y = begin; y < end; ++y) still_rows_[static_cast<std::size_t>(y)] = true;
   }
   const PixelView into = frame_in_window();
   const int first = std::clamp(static_cast<int>(std::lround(makeup.backdrop_top / row_ratio_)), 0,
@@ -174,8 +168,7 @@ void WindowFramebuffer::present_scrolled(SDL_Surface& frame, const FrameMakeup& 
         reinterpret_cast<unsigned char*>(into.pixels) + static_cast<std::ptrdiff_t>(y) * into.pitch,
         scaled_backdrop_.data() + static_cast<std::size_t>(first + y) * into.w, row_bytes);
   }
-  static const std::vector<SDL_Rect> kNone;
-  scale_bands(frame, makeup.areas != nullptr ? *makeup.areas : kNone, false);
+  scale_bands(frame, makeup.areas, false);
   changed_.push_back(frame_rect_);
   shown_exact_ = false;
 }

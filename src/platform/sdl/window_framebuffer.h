@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,14 @@ struct FrameMakeup {
   bool over_backdrop = false;
   int backdrop_top = 0;
   std::uint64_t backdrop_version = 0;
-  const std::vector<SDL_Rect>* areas = nullptr;
+  std::span<const SDL_Rect> areas;
   // Of those, with the last frame's: what may differ from the last frame
   // when the backdrop stayed put.
-  const std::vector<SDL_Rect>* changed = nullptr;
+  std::span<const SDL_Rect> changed;
   // Full rows that an opaque call covers just as in the last frame, with
   // the same calls over it: they hold the same pixels wherever the
   // backdrop went.
-  const std::vector<SDL_Rect>* still = nullptr;
+  std::span<const SDL_Rect> still;
 };
 
 // Shows a design frame letterboxed in a window through the window's own
@@ -59,8 +60,8 @@ class WindowFramebuffer {
  private:
   bool update_geometry(std::string* error);
   void present_whole(SDL_Surface& frame);
-  void present_areas(SDL_Surface& frame, const std::vector<SDL_Rect>& changed);
-  void scale_bands(SDL_Surface& frame, const std::vector<SDL_Rect>& areas, bool send);
+  void present_areas(SDL_Surface& frame, std::span<const SDL_Rect> changed);
+  void scale_bands(SDL_Surface& frame, std::span<const SDL_Rect> areas, bool send);
   void present_scrolled(SDL_Surface& frame, const FrameMakeup& makeup);
   bool show(std::string* error);
   [[nodiscard]] PixelView frame_in_window() const;
