@@ -24,7 +24,6 @@ def _library():
         lib.ebur128_loudness_global.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_double)]
         lib.ebur128_loudness_window.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
                                                 ctypes.POINTER(ctypes.c_double)]
-        lib.ebur128_set_max_window.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         lib.ebur128_true_peak.argtypes = [ctypes.c_void_p, ctypes.c_uint,
                                           ctypes.POINTER(ctypes.c_double)]
         _lib = lib
@@ -35,8 +34,8 @@ def measure(samples, rate=48000, channels=1):
     """(integrated loudness LUFS, true peak dBTP, loudness over the whole file LUFS).
 
     samples: float array, frames x channels (or 1-D for mono). The last figure
-    is the loudness of the file's own length, for sounds shorter than the
-    400 ms blocks of the integrated measure (a click).
+    is the loudness of the file's own length, given for sounds no longer than
+    the 400 ms blocks of the integrated measure (a click), NaN otherwise.
     """
     lib = _library()
     x = np.ascontiguousarray(np.asarray(samples, dtype=np.float64).reshape(-1, channels))
@@ -44,9 +43,8 @@ def measure(samples, rate=48000, channels=1):
     if not state:
         raise RuntimeError("ebur128_init failed")
     try:
+        # The momentary window holds 400 ms; widening it makes every block slow.
         window_ms = max(1, int(len(x) * 1000 // rate))
-        if lib.ebur128_set_max_window(state, window_ms) not in (0, 4):
-            raise RuntimeError("ebur128_set_max_window failed")
         # Fed in blocks of 100 ms: one call with a whole long file is far slower.
         for start in range(0, len(x), rate // 10):
             block = np.ascontiguousarray(x[start : start + rate // 10])
@@ -55,7 +53,8 @@ def measure(samples, rate=48000, channels=1):
                 raise RuntimeError("ebur128_add_frames_double failed")
         integrated, whole, peak = ctypes.c_double(), ctypes.c_double(), 0.0
         lib.ebur128_loudness_global(state, ctypes.byref(integrated))
-        lib.ebur128_loudness_window(state, window_ms, ctypes.byref(whole))
+        if window_ms > 400 or lib.ebur128_loudness_window(state, window_ms, ctypes.byref(whole)) != 0:
+            whole.value = float("nan")
         for ch in range(channels):
             tp = ctypes.c_double()
             lib.ebur128_true_peak(state, ch, ctypes.byref(tp))

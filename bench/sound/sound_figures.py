@@ -1,0 +1,81 @@
+#!/usr/bin/python3
+"""Prints the sound bench's table: figures of single strokes and of every loop,
+each beside its reference or target and whether it holds.
+
+    bench/sound/sound_figures.py --build build [--time] [--jobs N]
+
+Strokes come from `rhythm_synth stroke`; when the synthesizer has no such
+command their rows say so. Loops are read from BUILD/recordings.
+"""
+
+import argparse
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep the source folder clean
+
+try:
+    import numpy as np
+    import soundfile
+except ImportError:  # a Python of its own (pyenv, venv) without Debian's packages
+    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    raise
+
+import loop_figures
+import stroke_figures
+from strokes import StrokeRenderer
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(os.path.dirname(HERE))
+
+
+def holds_text(holds):
+    return {True: "yes", False: "NO", None: "-"}[holds]
+
+
+def print_table(rows, out=sys.stdout):
+    widths = [max(len(str(r[i])) for r in rows + [HEADER]) for i in range(4)]
+    widths = [min(w, 70) for w in widths]
+    line = "  ".join("%-*s" % (w, h) for w, h in zip(widths, HEADER))
+    print(line, file=out)
+    print("-" * len(line), file=out)
+    group = None
+    for g, figure, measured, target, holds in rows:
+        if g != group:
+            print("[%s]" % g, file=out)
+            group = g
+        cells = [figure, measured, target, holds_text(holds)]
+        print("  ".join("%-*s" % (w, c) for w, c in zip(widths, cells)), file=out)
+    failing = sum(1 for r in rows if r[4] is False)
+    print("\n%d figures hold, %d do not, %d for reference" %
+          (sum(1 for r in rows if r[4] is True), failing, sum(1 for r in rows if r[4] is None)), file=out)
+
+
+HEADER = ("figure", "measured", "target / reference", "holds")
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--build", default="build", help="the Release build folder")
+    ap.add_argument("--rhythms", default=os.path.join(SOURCE, "data", "rhythms.json"))
+    ap.add_argument("--sounds", default=os.path.join(SOURCE, "data", "sounds.json"))
+    ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    ap.add_argument("--time", action="store_true", help="also time rendering all loops on 2 cores")
+    ap.add_argument("--loops-only", action="store_true")
+    ap.add_argument("--strokes-only", action="store_true")
+    args = ap.parse_args(argv)
+
+    synth = os.path.join(args.build, "tools", "rhythm_synth", "rhythm_synth")
+    rows = []
+    if not args.loops_only:
+        rows += stroke_figures.rows(StrokeRenderer(synth))
+    if not args.strokes_only:
+        rows += loop_figures.rows(os.path.join(args.build, "recordings"), args.rhythms, args.jobs)
+    if args.time:
+        rows += loop_figures.render_time_rows(synth, args.rhythms, args.sounds)
+    print_table(rows)
+
+
+if __name__ == "__main__":
+    main()
