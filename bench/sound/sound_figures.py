@@ -35,9 +35,9 @@ def holds_text(holds):
 
 
 def print_table(rows, out=sys.stdout):
-    widths = [max(len(str(r[i])) for r in rows + [HEADER]) for i in range(4)]
-    widths = [min(w, 70) for w in widths]
-    line = "  ".join("%-*s" % (w, h) for w, h in zip(widths, HEADER))
+    cells = [HEADER] + [(figure, measured, target, holds_text(holds)) for _, figure, measured, target, holds in rows]
+    widths = [min(70, max(len(c[i]) for c in cells)) for i in range(3)] + [len(HEADER[3])]
+    line = "  ".join("%-*s" % (w, h) for w, h in zip(widths, HEADER)).rstrip()
     print(line, file=out)
     print("-" * len(line), file=out)
     group = None
@@ -45,8 +45,8 @@ def print_table(rows, out=sys.stdout):
         if g != group:
             print("[%s]" % g, file=out)
             group = g
-        cells = [figure, measured, target, holds_text(holds)]
-        print("  ".join("%-*s" % (w, c) for w, c in zip(widths, cells)), file=out)
+        row = [figure, measured, target, holds_text(holds)]
+        print("  ".join("%-*s" % (w, c) for w, c in zip(widths, row)).rstrip(), file=out)
     failing = sum(1 for r in rows if r[4] is False)
     print("\n%d figures hold, %d do not, %d for reference" %
           (sum(1 for r in rows if r[4] is True), failing, sum(1 for r in rows if r[4] is None)), file=out)

@@ -74,7 +74,7 @@ def doum_rows(r):
         (g, "T60 (Schroeder, -5 to -25 dB), s", span(t60s), "<= 0.8 (hourglass drum 0.1 - 0.75)",
          max(t60s) <= 0.8),
         (g, "level of the file's last 10 ms, dB re peak", span(ends, "%.0f"), "<= -60", max(ends) <= -60),
-        (g, "steepest slope of the last 30 %% / mean decay", span(steep, "%.1f"), "<= 3 (no cut-off)",
+        (g, "steepest slope of the last 30 % / mean decay", span(steep, "%.1f"), "<= 3 (no cut-off)",
          max(steep) <= 3),
     ]
 
