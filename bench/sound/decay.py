@@ -62,31 +62,53 @@ def tail(x, rate=RATE, frame_s=0.005, floor_db=-60.0, last_part=0.3, window_s=0.
     return end_level, float(steepest / mean_slope) if mean_slope < 0 else float("nan")
 
 
-def pitch_track(x, rate=RATE, lo=40.0, hi=400.0, window_s=0.04, hop_s=0.005, skip_s=0.01,
-                floor_db=-40.0):
-    """Times and frequencies of the strongest low peak, frame by frame.
+def pitch_track(x, rate=RATE, lo=40.0, hi=400.0, window_s=0.05, hop_s=0.005, skip_s=0.01,
+                floor_db=-40.0, follow_semitones=1.0):
+    """Times and frequencies of one low component, frame by frame.
 
-    Each frame's peak is refined by parabolic interpolation on the log
-    spectrum; frames quieter than floor_db re the loudest are left out.
+    The first frame takes the lowest peak between lo and hi within 20 dB of
+    the strongest (the fundamental); each later frame the strongest peak
+    within follow_semitones of the last, so a second mode that outlasts the
+    first is not taken for a glide. The track ends where no peak is near or
+    the frame is quieter than floor_db re the loudest. Peaks are refined by
+    parabolic interpolation on the log spectrum. The first frame starts at
+    skip_s, after the contact.
     """
     n, hop = int(rate * window_s), int(rate * hop_s)
     nfft = 1 << (int(np.ceil(np.log2(n))) + 3)
     win = np.hanning(n)
     freqs = np.fft.rfftfreq(nfft, 1.0 / rate)
-    keep = np.nonzero((freqs >= lo) & (freqs <= hi))[0]
-    times, pitches, levels = [], [], []
-    for start in range(int(skip_s * rate), len(x) - n, hop):
-        frame = x[start : start + n] * win
+    starts = list(range(int(skip_s * rate), len(x) - n, hop))
+    frames = [np.asarray(x[s : s + n], dtype=float) * win for s in starts]
+    levels = np.array([np.sum(f * f) for f in frames])
+    if not frames or levels.max() <= 0:
+        return np.array([]), np.array([])
+    levels = 10 * np.log10(np.maximum(levels / levels.max(), 1e-30))
+    times, pitches, last = [], [], None
+    for start, frame, level in zip(starts, frames, levels):
+        if level < floor_db:
+            if last is not None:
+                break
+            continue
         mag = np.abs(np.fft.rfft(frame, nfft))
-        k = keep[np.argmax(mag[keep])]
+        peaks = np.nonzero((mag[1:-1] > mag[:-2]) & (mag[1:-1] >= mag[2:]))[0] + 1
+        if last is None:
+            peaks = peaks[(freqs[peaks] >= lo) & (freqs[peaks] <= hi)]
+            if peaks.size == 0:
+                continue
+            k = peaks[mag[peaks] >= mag[peaks].max() * 0.1][0]
+        else:
+            ratio = 2 ** (follow_semitones / 12)
+            peaks = peaks[(freqs[peaks] >= last / ratio) & (freqs[peaks] <= last * ratio)]
+            if peaks.size == 0:
+                break
+            k = peaks[np.argmax(mag[peaks])]
         a, b, c = np.log(np.maximum(mag[k - 1 : k + 2], 1e-30))
         shift = 0.5 * (a - c) / (a - 2 * b + c) if (a - 2 * b + c) < 0 else 0.0
+        last = (k + shift) * freqs[1]
         times.append((start + n / 2) / rate)
-        pitches.append((k + shift) * freqs[1])
-        levels.append(np.sum(frame**2))
-    levels = 10 * np.log10(np.maximum(np.array(levels) / max(levels), 1e-30))
-    loud = levels >= floor_db
-    return np.array(times)[loud], np.array(pitches)[loud]
+        pitches.append(last)
+    return np.array(times), np.array(pitches)
 
 
 def glide_semitones(x, rate=RATE, skip_s=0.01):

@@ -49,9 +49,14 @@ class Glide(unittest.TestCase):
                 start = 100.0 * 2 ** (semitones / 12)
                 # A fast glide: most of it is over long before the window ends.
                 x = signals.glide(start, 100.0, glide_s=0.06)
-                t = 0.01 + 0.02  # the first frame's centre
+                t = 0.01 + 0.025  # the first frame's centre
                 expected = 12 * np.log2(start / 100.0) * np.exp(-t / 0.06)
                 self.assertAlmostEqual(decay.glide_semitones(x), expected, delta=0.2 + 0.1 * expected)
+
+    def test_a_second_mode_outlasting_the_first_is_no_glide(self):
+        # A strong head mode at 160 Hz dies away under a longer air mode at 90 Hz.
+        x = signals.decaying_partials([160.0, 90.0], [0.15, 0.8], seconds=1.5, amps=[1.0, 0.3])
+        self.assertLess(decay.glide_semitones(x), 0.2)
 
 
 if __name__ == "__main__":
