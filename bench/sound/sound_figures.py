@@ -10,6 +10,7 @@ command their rows say so. Loops are read from BUILD/recordings.
 
 import argparse
 import os
+import signal
 import sys
 
 sys.dont_write_bytecode = True  # keep the source folder clean
@@ -78,4 +79,5 @@ def main(argv=None):
 
 
 if __name__ == "__main__":
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)  # quiet when piped into head
     main()

@@ -117,6 +117,12 @@ def jingle_rows(r):
     ]
 
 
+def needed():
+    keys = [("goblet", s, v, seed) for s in "TKD" for v, seed in RENDERS]
+    keys += [(i, s, v, 1) for i, s, _ in FORCE_STROKES for v in (0.3, 1.0)]
+    return keys + [("riq", "J", v, seed) for v, seed in RENDERS]
+
+
 def rows(renderer):
     try:
         renderer.render("goblet", "T", 1.0, 1)
@@ -124,10 +130,12 @@ def rows(renderer):
         why = " ".join(e.args[0]) or "no output"
         return [(g, "stroke command not available", why, "rhythm_synth stroke", False)
                 for g in ("tek and ka", "doum", "force", "riq jingles")]
+    renderer.prefetch(needed())
     out = []
-    for make in (rim_rows, doum_rows, force_rows, jingle_rows):
+    for group, make in (("tek and ka", rim_rows), ("doum", doum_rows), ("force", force_rows),
+                        ("riq jingles", jingle_rows)):
         try:
             out += make(renderer)
         except StrokeUnavailable as e:
-            out.append((make.__name__, "stroke not rendered", " ".join(e.args[0]), "rhythm_synth stroke", False))
+            out.append((group, "stroke not rendered", " ".join(e.args[0]), "rhythm_synth stroke", False))
     return out

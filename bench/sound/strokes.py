@@ -3,6 +3,7 @@
 import os
 import subprocess
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
 import soundfile
@@ -17,6 +18,18 @@ class StrokeRenderer:
         self.synth = synth
         self.workdir = workdir or tempfile.mkdtemp(prefix="sound_bench_")
         self.cache = {}
+
+    def prefetch(self, keys, jobs=8):
+        """Renders (instrument, stroke, velocity, seed) in parallel; failures wait for render()."""
+
+        def one(key):
+            try:
+                self.render(*key)
+            except StrokeUnavailable:
+                pass
+
+        with ThreadPoolExecutor(jobs) as pool:
+            list(pool.map(one, keys))
 
     def render(self, instrument, stroke, velocity, seed=1, dry=True):
         key = (instrument, stroke, velocity, seed, dry)

@@ -13,7 +13,12 @@ MEMBRANE = [1.0, 1.594, 2.136, 2.296, 2.653, 2.918, 3.156, 3.501, 3.600, 3.652, 
 JINGLES = [5000.0, 6400.0, 6800.0, 8300.0, 11100.0, 11400.0]
 
 
-class ModelledDrums:
+class Renders:
+    def prefetch(self, keys):
+        pass
+
+
+class ModelledDrums(Renders):
     """Strokes that meet every target: shared head modes, force brightens."""
 
     def render(self, instrument, stroke, velocity, seed=1, dry=True):
@@ -36,7 +41,7 @@ class ModelledDrums:
                                          amps=amps)
 
 
-class PurePartials:
+class PurePartials(Renders):
     """Strokes like a first synthesizer: few harmonic partials, ka detuned, a gliding doum faded off."""
 
     def render(self, instrument, stroke, velocity, seed=1, dry=True):
