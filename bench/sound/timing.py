@@ -17,7 +17,9 @@ def onset_strength(x):
     """
     ring = np.concatenate([x[-FRAME:], x, x[:FRAME]])
     frames = sliding_window_view(ring, FRAME)[::HOP] * np.hanning(FRAME)
-    mag = np.log1p(100 * np.abs(np.fft.rfft(frames, axis=1)))
+    # Linear magnitude: a flam's grace note (a fraction of its stroke's force)
+    # then stays a fraction of its stroke's onset strength.
+    mag = np.abs(np.fft.rfft(frames, axis=1))
     weight = np.arange(mag.shape[1])
     flux = np.maximum(np.diff(mag, axis=0), 0) @ weight
     # flux[i] compares frames i and i+1: an onset at the start of frame i+1.

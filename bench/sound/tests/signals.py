@@ -46,8 +46,12 @@ def stroke(seed, rate=RATE):
     return click + body
 
 
-def jittered_loop(step_samples, played, cycles, offsets_s, rate=RATE, seed=3):
-    """A ring holding a stroke at every played step, moved by offsets_s (in order)."""
+def jittered_loop(step_samples, played, cycles, offsets_s, rate=RATE, seed=3, grace_every=0):
+    """A ring holding a stroke at every played step, moved by offsets_s (in order).
+
+    With grace_every=n, every n-th stroke has a grace stroke 22 ms before it,
+    at 0.4 of its level.
+    """
     steps = len(played)
     n = int(round(step_samples * steps)) * cycles
     x = np.zeros(n)
@@ -57,9 +61,12 @@ def jittered_loop(step_samples, played, cycles, offsets_s, rate=RATE, seed=3):
             if not p:
                 continue
             at = int(round(c * steps * step_samples + i * step_samples + offsets_s[k] * rate))
-            s = stroke(seed + k) * (0.6 + 0.4 * ((i % 4) == 0))
+            level = 0.6 + 0.4 * ((i % 4) == 0)
+            s = stroke(seed + k) * level
             idx = (at + np.arange(s.size)) % n
             np.add.at(x, idx, s)
+            if grace_every and k % grace_every == 0:
+                np.add.at(x, (idx - int(0.022 * rate)) % n, 0.4 * level * stroke(seed + 1000 + k))
             k += 1
     x += 1e-4 * np.random.default_rng(seed).standard_normal(n)
     return x

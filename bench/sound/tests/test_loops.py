@@ -52,17 +52,17 @@ class Timing(unittest.TestCase):
     played = [True, False, True, True, False, True, True, False]
     step = RATE * 60 / 110 / 2  # eighths at 110 bpm
 
-    def measured(self, offsets):
-        x = signals.jittered_loop(self.step, self.played, 6, offsets)
+    def measured(self, offsets, grace_every=0):
+        x = signals.jittered_loop(self.step, self.played, 6, offsets, grace_every=grace_every)
         g = rhythm_grid.LoopGrid("s", 6, int(round(self.step * 8)), 8, self.played, 0.0, False)
         return timing.deviations(x, g.expected(), g.step_samples, len(x))
 
     def test_known_jitter_is_recovered(self):
         n = 6 * sum(self.played)
-        for sd_ms, rho in ((4.0, 0.6), (2.0, 0.0), (6.0, 0.3)):
-            with self.subTest(sd_ms=sd_ms, rho=rho):
+        for sd_ms, rho, grace_every in ((4.0, 0.6, 0), (2.0, 0.0, 0), (6.0, 0.3, 0), (3.0, 0.5, 3)):
+            with self.subTest(sd_ms=sd_ms, rho=rho, grace_every=grace_every):
                 offsets = signals.ar1(n, sd_ms * 1e-3, rho, seed=int(sd_ms * 10))
-                dev = self.measured(offsets)
+                dev = self.measured(offsets, grace_every)
                 self.assertGreater(dev.size, 0.9 * n)
                 self.assertAlmostEqual(np.std(dev) * 1e3, np.std(offsets) * 1e3, delta=0.3)
                 self.assertAlmostEqual(timing.lag1(dev), timing.lag1(offsets), delta=0.1)
