@@ -62,8 +62,17 @@ def tail(x, rate=RATE, frame_s=0.005, floor_db=-60.0, last_part=0.3, window_s=0.
     return end_level, float(steepest / mean_slope) if mean_slope < 0 else float("nan")
 
 
-def pitch_track(x, rate=RATE, lo=40.0, hi=400.0, window_s=0.05, hop_s=0.005, skip_s=0.01,
-                floor_db=-40.0, follow_semitones=1.0):
+def pitch_track(
+    x,
+    rate=RATE,
+    lo=40.0,
+    hi=400.0,
+    window_s=0.05,
+    hop_s=0.005,
+    skip_s=0.01,
+    floor_db=-40.0,
+    follow_semitones=1.0,
+):
     """Times and frequencies of one low component, frame by frame.
 
     The first frame takes the lowest peak between lo and hi within 20 dB of

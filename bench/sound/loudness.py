@@ -19,13 +19,22 @@ def _library():
         lib.ebur128_init.restype = ctypes.c_void_p
         lib.ebur128_init.argtypes = [ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
         lib.ebur128_destroy.argtypes = [ctypes.POINTER(ctypes.c_void_p)]
-        lib.ebur128_add_frames_double.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_double),
-                                                  ctypes.c_size_t]
+        lib.ebur128_add_frames_double.argtypes = [
+            ctypes.c_void_p,
+            ctypes.POINTER(ctypes.c_double),
+            ctypes.c_size_t,
+        ]
         lib.ebur128_loudness_global.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_double)]
-        lib.ebur128_loudness_window.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
-                                                ctypes.POINTER(ctypes.c_double)]
-        lib.ebur128_true_peak.argtypes = [ctypes.c_void_p, ctypes.c_uint,
-                                          ctypes.POINTER(ctypes.c_double)]
+        lib.ebur128_loudness_window.argtypes = [
+            ctypes.c_void_p,
+            ctypes.c_ulong,
+            ctypes.POINTER(ctypes.c_double),
+        ]
+        lib.ebur128_true_peak.argtypes = [
+            ctypes.c_void_p,
+            ctypes.c_uint,
+            ctypes.POINTER(ctypes.c_double),
+        ]
         _lib = lib
     return _lib
 
@@ -53,7 +62,10 @@ def measure(samples, rate=48000, channels=1):
                 raise RuntimeError("ebur128_add_frames_double failed")
         integrated, whole, peak = ctypes.c_double(), ctypes.c_double(), 0.0
         lib.ebur128_loudness_global(state, ctypes.byref(integrated))
-        if window_ms > 400 or lib.ebur128_loudness_window(state, window_ms, ctypes.byref(whole)) != 0:
+        if (
+            window_ms > 400
+            or lib.ebur128_loudness_window(state, window_ms, ctypes.byref(whole)) != 0
+        ):
             whole.value = float("nan")
         for ch in range(channels):
             tp = ctypes.c_double()

@@ -9,19 +9,19 @@ command their rows say so. Loops are read from BUILD/recordings.
 """
 
 import argparse
+import importlib.util
 import os
 import signal
 import sys
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 
-try:
-    import numpy as np
-    import soundfile
-except ImportError:  # a Python of its own (pyenv, venv) without Debian's packages
+NEEDED = ("numpy", "scipy", "soundfile")
+if any(importlib.util.find_spec(m) is None for m in NEEDED):
+    # A Python of its own (pyenv, venv) without Debian's packages: use the system's.
     if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
         os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-    raise
+    sys.exit("sound bench: needs python3-numpy, python3-scipy and python3-soundfile")
 
 import loop_figures
 import stroke_figures
@@ -36,7 +36,9 @@ def holds_text(holds):
 
 
 def print_table(rows, out=sys.stdout):
-    cells = [HEADER] + [(figure, measured, target, holds_text(holds)) for _, figure, measured, target, holds in rows]
+    cells = [HEADER] + [
+        (figure, measured, target, holds_text(holds)) for _, figure, measured, target, holds in rows
+    ]
     widths = [min(70, max(len(c[i]) for c in cells)) for i in range(3)] + [len(HEADER[3])]
     line = "  ".join("%-*s" % (w, h) for w, h in zip(widths, HEADER)).rstrip()
     print(line, file=out)
@@ -49,15 +51,20 @@ def print_table(rows, out=sys.stdout):
         row = [figure, measured, target, holds_text(holds)]
         print("  ".join("%-*s" % (w, c) for w, c in zip(widths, row)).rstrip(), file=out)
     failing = sum(1 for r in rows if r[4] is False)
-    print("\n%d figures hold, %d do not, %d for reference" %
-          (sum(1 for r in rows if r[4] is True), failing, sum(1 for r in rows if r[4] is None)), file=out)
+    print(
+        "\n%d figures hold, %d do not, %d for reference"
+        % (sum(1 for r in rows if r[4] is True), failing, sum(1 for r in rows if r[4] is None)),
+        file=out,
+    )
 
 
 HEADER = ("figure", "measured", "target / reference", "holds")
 
 
 def main(argv=None):
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap = argparse.ArgumentParser(
+        description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter
+    )
     ap.add_argument("--build", default="build", help="the Release build folder")
     ap.add_argument("--rhythms", default=os.path.join(SOURCE, "data", "rhythms.json"))
     ap.add_argument("--sounds", default=os.path.join(SOURCE, "data", "sounds.json"))

@@ -34,10 +34,25 @@ class StrokeRenderer:
     def render(self, instrument, stroke, velocity, seed=1, dry=True):
         key = (instrument, stroke, velocity, seed, dry)
         if key not in self.cache:
-            out = os.path.join(self.workdir, "%s_%s_%.2f_%d_%s.wav" % (instrument, stroke, velocity, seed,
-                                                                       "dry" if dry else "room"))
-            cmd = [self.synth, "stroke", "--instrument", instrument, "--stroke", stroke,
-                   "--velocity", str(velocity), "--seed", str(seed), "--out", out]
+            out = os.path.join(
+                self.workdir,
+                "%s_%s_%.2f_%d_%s.wav"
+                % (instrument, stroke, velocity, seed, "dry" if dry else "room"),
+            )
+            cmd = [
+                self.synth,
+                "stroke",
+                "--instrument",
+                instrument,
+                "--stroke",
+                stroke,
+                "--velocity",
+                str(velocity),
+                "--seed",
+                str(seed),
+                "--out",
+                out,
+            ]
             if dry:
                 cmd.append("--dry")
             run = subprocess.run(cmd, capture_output=True, text=True)

@@ -42,7 +42,9 @@ def stroke(seed, rate=RATE):
     t = np.arange(int(0.4 * rate)) / rate
     rng = np.random.default_rng(seed)
     click = rng.standard_normal(t.size) * np.exp(-t / 0.002)
-    body = np.sin(2 * np.pi * 180 * t) * np.exp(-t / 0.08) + 0.5 * np.sin(2 * np.pi * 1130 * t) * np.exp(-t / 0.03)
+    body = np.sin(2 * np.pi * 180 * t) * np.exp(-t / 0.08) + 0.5 * np.sin(
+        2 * np.pi * 1130 * t
+    ) * np.exp(-t / 0.03)
     return click + body
 
 

@@ -51,7 +51,9 @@ class Glide(unittest.TestCase):
                 x = signals.glide(start, 100.0, glide_s=0.06)
                 t = 0.01 + 0.025  # the first frame's centre
                 expected = 12 * np.log2(start / 100.0) * np.exp(-t / 0.06)
-                self.assertAlmostEqual(decay.glide_semitones(x), expected, delta=0.2 + 0.1 * expected)
+                self.assertAlmostEqual(
+                    decay.glide_semitones(x), expected, delta=0.2 + 0.1 * expected
+                )
 
     def test_a_second_mode_outlasting_the_first_is_no_glide(self):
         # A strong head mode at 160 Hz dies away under a longer air mode at 90 Hz.

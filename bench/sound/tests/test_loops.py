@@ -38,8 +38,9 @@ class LoopChecks(unittest.TestCase):
 class Grid(unittest.TestCase):
     def test_cycle_and_steps_follow_the_book(self):
         bases = {"b": {"meter": "2/4", "bars": 2, "strokes": "D - - T | - - T -"}}
-        g = rhythm_grid.grid_of("r", {"base": "b", "bpm": 100, "cycles": 3, "swing": 0.2,
-                                      "fill": "roll"}, bases)
+        g = rhythm_grid.grid_of(
+            "r", {"base": "b", "bpm": 100, "cycles": 3, "swing": 0.2, "fill": "roll"}, bases
+        )
         self.assertEqual(g.cycle_samples, 115200)
         self.assertEqual(g.steps, 8)
         self.assertEqual(g.played, [True, False, False, True, False, False, True, False])

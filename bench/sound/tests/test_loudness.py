@@ -14,7 +14,9 @@ class Loudness(unittest.TestCase):
         # at -23 or -33 dBFS reads -23 or -33 LUFS.
         for dbfs in (-23.0, -33.0):
             with self.subTest(dbfs=dbfs):
-                lufs, _, _ = loudness.measure(signals.tone_lufs(1000, dbfs, 20, channels=2), channels=2)
+                lufs, _, _ = loudness.measure(
+                    signals.tone_lufs(1000, dbfs, 20, channels=2), channels=2
+                )
                 self.assertAlmostEqual(lufs, dbfs, delta=0.1)
 
     def test_mono_reads_3_lu_under_the_same_sine_in_stereo(self):

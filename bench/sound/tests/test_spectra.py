@@ -5,13 +5,27 @@ import numpy as np
 import spectra
 from tests import signals
 
-INHARMONIC = [523.0, 1201.0, 1837.0, 2466.0, 3090.0, 3719.0, 4342.0, 5010.0, 5630.0, 6275.0, 7380.0, 8900.0]
+INHARMONIC = [
+    523.0,
+    1201.0,
+    1837.0,
+    2466.0,
+    3090.0,
+    3719.0,
+    4342.0,
+    5010.0,
+    5630.0,
+    6275.0,
+    7380.0,
+    8900.0,
+]
 
 
 class SpectralLines(unittest.TestCase):
     def test_counts_each_known_partial_once_at_its_frequency(self):
-        x = signals.decaying_partials(INHARMONIC, [0.3] * len(INHARMONIC),
-                                      amps=np.geomspace(1, 0.05, len(INHARMONIC)))
+        x = signals.decaying_partials(
+            INHARMONIC, [0.3] * len(INHARMONIC), amps=np.geomspace(1, 0.05, len(INHARMONIC))
+        )
         freqs, levels = spectra.spectral_lines(x, 300, 10000)
         self.assertEqual(len(freqs), len(INHARMONIC))
         for f in INHARMONIC:
@@ -29,7 +43,9 @@ class SpectralLines(unittest.TestCase):
 
     def test_partials_riding_on_noise_still_count(self):
         lines = [3200.0, 4700.0, 6400.0, 8100.0, 11000.0]
-        x = signals.decaying_partials(lines, [0.35] * 5, seconds=1.5) * 0.1 + 0.002 * signals.noise_burst(0.3)
+        x = signals.decaying_partials(
+            lines, [0.35] * 5, seconds=1.5
+        ) * 0.1 + 0.002 * signals.noise_burst(0.3)
         freqs, _ = spectra.spectral_lines(x, 3000, 12000)
         self.assertEqual(len(freqs), 5)
 
@@ -37,7 +53,11 @@ class SpectralLines(unittest.TestCase):
 class CrestAndFlatness(unittest.TestCase):
     cases = {
         # name: signal, crest range dB, flatness range
-        "pure_partials_tonal": (lambda: signals.decaying_partials([1200, 2500], [0.3, 0.3]), (20, 90), (0, 0.01)),
+        "pure_partials_tonal": (
+            lambda: signals.decaying_partials([1200, 2500], [0.3, 0.3]),
+            (20, 90),
+            (0, 0.01),
+        ),
         "white_noise_flat": (lambda: signals.noise_burst(), (3, 15), (0.4, 0.7)),
     }
 
@@ -65,7 +85,7 @@ class Inharmonicity(unittest.TestCase):
         self.assertGreater(spectra.inharmonicity(INHARMONIC), 0.15)
 
     def test_nearest_match_gives_relative_distance(self):
-        (f, c, rel), = spectra.nearest_match([1000], [900, 1020, 1500])
+        ((f, c, rel),) = spectra.nearest_match([1000], [900, 1020, 1500])
         self.assertEqual(c, 1020)
         self.assertAlmostEqual(rel, 0.02)
 

@@ -8,8 +8,24 @@ from tests import signals
 
 RATE = 48000
 # Circular membrane mode ratios (Bessel zeros over the first).
-MEMBRANE = [1.0, 1.594, 2.136, 2.296, 2.653, 2.918, 3.156, 3.501, 3.600, 3.652, 4.060, 4.154, 4.601, 4.831,
-            4.903, 5.131]
+MEMBRANE = [
+    1.0,
+    1.594,
+    2.136,
+    2.296,
+    2.653,
+    2.918,
+    3.156,
+    3.501,
+    3.600,
+    3.652,
+    4.060,
+    4.154,
+    4.601,
+    4.831,
+    4.903,
+    5.131,
+]
 JINGLES = [5000.0, 6400.0, 6800.0, 8300.0, 11100.0, 11400.0]
 
 
@@ -23,26 +39,37 @@ class ModelledDrums(Renders):
 
     def render(self, instrument, stroke, velocity, seed=1, dry=True):
         rng = np.random.default_rng(seed)
-        bright = velocity ** 1.5
+        bright = velocity**1.5
         if stroke == "J":
-            x = signals.decaying_partials(JINGLES, [0.35] * len(JINGLES), seconds=1.5,
-                                          amps=rng.uniform(0.5, 1.0, len(JINGLES)))
+            x = signals.decaying_partials(
+                JINGLES,
+                [0.35] * len(JINGLES),
+                seconds=1.5,
+                amps=rng.uniform(0.5, 1.0, len(JINGLES)),
+            )
             return x + 0.01 * signals.noise_burst(0.3, 1.5, seed)
         if stroke == "D" and instrument == "goblet":
             x = signals.glide(95 * 2 ** (0.5 / 12), 95, 0.05, t60=0.5, seconds=1.5)
-            highs = signals.decaying_partials([95 * r * 2.3 for r in MEMBRANE[:10]], [0.3] * 10, seconds=1.5,
-                                              amps=0.5 * bright * np.geomspace(1, 0.05, 10))
+            highs = signals.decaying_partials(
+                [95 * r * 2.3 for r in MEMBRANE[:10]],
+                [0.3] * 10,
+                seconds=1.5,
+                amps=0.5 * bright * np.geomspace(1, 0.05, 10),
+            )
             return x + highs
         base = 520.0 if instrument == "goblet" else 180.0
-        amps = np.geomspace(1, 0.02 ** (1.2 - bright), len(MEMBRANE)) * rng.uniform(0.7, 1.0, len(MEMBRANE))
+        amps = np.geomspace(1, 0.02 ** (1.2 - bright), len(MEMBRANE)) * rng.uniform(
+            0.7, 1.0, len(MEMBRANE)
+        )
         if stroke == "K":
             amps = amps[::-1] ** 0.5
-        return signals.decaying_partials([base * r for r in MEMBRANE], [0.2] * len(MEMBRANE), seconds=1.0,
-                                         amps=amps)
+        return signals.decaying_partials(
+            [base * r for r in MEMBRANE], [0.2] * len(MEMBRANE), seconds=1.0, amps=amps
+        )
 
 
 class PurePartials(Renders):
-    """Strokes like a first synthesizer: few harmonic partials, ka detuned, a gliding doum faded off."""
+    """Strokes of few harmonic partials, ka detuned, a gliding doum faded off."""
 
     def render(self, instrument, stroke, velocity, seed=1, dry=True):
         t = np.arange(int(1.5 * RATE)) / RATE
@@ -52,7 +79,9 @@ class PurePartials(Renders):
             x = signals.glide(95 * 2 ** (8 / 12), 95, 0.04, t60=2.0, seconds=1.5)
             return x * np.clip((1.06 - t) / 0.01, 0, 1)
         f0 = 1167.0 * (0.79 if stroke == "K" else 1.0)
-        return velocity * signals.decaying_partials([f0 * k for k in (1, 2, 3, 4.5)], [0.2] * 4, seconds=1.5)
+        return velocity * signals.decaying_partials(
+            [f0 * k for k in (1, 2, 3, 4.5)], [0.2] * 4, seconds=1.5
+        )
 
 
 class StrokeFigures(unittest.TestCase):
@@ -64,14 +93,16 @@ class StrokeFigures(unittest.TestCase):
 
     def test_pure_partials_fail_where_they_give_themselves_away(self):
         rows = {(r[0].split(" (")[0], r[1]): r[4] for r in stroke_figures.rows(PurePartials())}
-        for key in [("tek and ka", "tek's 6 strongest lines with a ka line within 3 %"),
-                    ("tek and ka", "tek: lines within 40 dB, 300 Hz-10 kHz"),
-                    ("doum", "pitch glide after 10 ms, semitones"),
-                    ("doum", "T60 (Schroeder, -5 to -25 dB), s"),
-                    ("doum", "steepest slope of the last 30 % / mean decay"),
-                    ("force", "tek: v0.3 -> v1.0"),
-                    ("riq jingles", "discrete lines 3-12 kHz"),
-                    ("riq jingles", "spectral flatness 3-12 kHz")]:
+        for key in [
+            ("tek and ka", "tek's 6 strongest lines with a ka line within 3 %"),
+            ("tek and ka", "tek: lines within 40 dB, 300 Hz-10 kHz"),
+            ("doum", "pitch glide after 10 ms, semitones"),
+            ("doum", "T60 (Schroeder, -5 to -25 dB), s"),
+            ("doum", "steepest slope of the last 30 % / mean decay"),
+            ("force", "tek: v0.3 -> v1.0"),
+            ("riq jingles", "discrete lines 3-12 kHz"),
+            ("riq jingles", "spectral flatness 3-12 kHz"),
+        ]:
             with self.subTest(key=key):
                 self.assertIs(rows[key], False)
 
