@@ -22,7 +22,10 @@ def measure_loop(job):
     path, grid = job
     ints, rate = soundfile.read(path, dtype="int16")
     x = ints.astype(np.float64) / 32768.0
-    lufs, tp, whole = loudness.measure(x, rate)
+    if grid is None:  # a one-shot sound, not a ring
+        lufs, tp, whole = loudness.measure(x, rate)
+    else:
+        (lufs, tp), whole = loudness.measure_loop(x, rate), float("nan")
     out = {
         "name": os.path.basename(path)[:-5],
         "rate": rate,
@@ -176,7 +179,7 @@ def rows(folder, rhythms, jobs):
         )
     )
 
-    g = "loudness (libebur128)"
+    g = "loudness (libebur128, each loop as it plays: repeated to 60 s)"
     lufs = np.array([r["lufs"] for r in loops])
     tps = np.array([r["tp"] for r in loops])
     median = float(np.median(lufs))

@@ -74,3 +74,16 @@ def measure(samples, rate=48000, channels=1):
         return integrated.value, 20 * np.log10(max(peak, 1e-12)), whole.value
     finally:
         lib.ebur128_destroy(ctypes.byref(state))
+
+
+def measure_loop(samples, rate=48000, seconds=60.0):
+    """(integrated loudness LUFS, true peak dBTP) of a loop as it plays.
+
+    The loop is measured repeated to at least `seconds` (three times at
+    least), so the 400 ms blocks see every part of the ring and the seam
+    alike, and the figure no longer depends on where the file starts.
+    """
+    x = np.asarray(samples, dtype=np.float64)
+    copies = max(3, int(np.ceil(seconds * rate / max(len(x), 1))))
+    lufs, peak, _ = measure(np.tile(x, copies), rate)
+    return lufs, peak

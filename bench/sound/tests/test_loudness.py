@@ -38,6 +38,16 @@ class Loudness(unittest.TestCase):
         self.assertFalse(np.isfinite(lufs))
         self.assertAlmostEqual(whole, -23.0, delta=0.3)
 
+    def test_a_loop_reads_the_same_wherever_its_file_starts(self):
+        # A loud half second in a soft five-second ring.
+        x = signals.tone_lufs(1000, -40.0, 5.0)[:, 0]
+        x[: RATE // 2] *= 30
+        rotated = np.roll(x, int(1.7 * RATE))
+        once = [loudness.measure(v)[0] for v in (x, rotated)]
+        looped = [loudness.measure_loop(v)[0] for v in (x, rotated)]
+        self.assertGreater(abs(once[0] - once[1]), 0.1)
+        self.assertAlmostEqual(looped[0], looped[1], delta=0.1)
+
 
 if __name__ == "__main__":
     unittest.main()
