@@ -120,9 +120,15 @@ def pitch_track(
     return np.array(times), np.array(pitches)
 
 
+def onset_index(x, below_peak_db=40.0):
+    """First sample within below_peak_db of the peak: where the stroke starts."""
+    mag = np.abs(np.asarray(x, dtype=float))
+    return int(np.argmax(mag >= mag.max() * 10 ** (-below_peak_db / 20))) if mag.size else 0
+
+
 def glide_semitones(x, rate=RATE, skip_s=0.01):
-    """Largest pitch span, in semitones, after the first skip_s."""
-    _, pitches = pitch_track(x, rate, skip_s=skip_s)
+    """Largest pitch span, in semitones, from skip_s after the stroke starts."""
+    _, pitches = pitch_track(x[onset_index(x) :], rate, skip_s=skip_s)
     if pitches.size < 2:
         return float("nan")
     return float(12 * np.log2(pitches.max() / pitches.min()))

@@ -55,6 +55,11 @@ class Glide(unittest.TestCase):
                     decay.glide_semitones(x), expected, delta=0.2 + 0.1 * expected
                 )
 
+    def test_silence_before_the_stroke_does_not_move_the_start(self):
+        x = signals.glide(100.0 * 2 ** (4 / 12), 100.0, glide_s=0.06)
+        padded = np.concatenate([np.zeros(RATE // 20), x])
+        self.assertAlmostEqual(decay.glide_semitones(padded), decay.glide_semitones(x), delta=0.05)
+
     def test_a_second_mode_outlasting_the_first_is_no_glide(self):
         # A strong head mode at 160 Hz dies away under a longer air mode at 90 Hz.
         x = signals.decaying_partials([160.0, 90.0], [0.15, 0.8], seconds=1.5, amps=[1.0, 0.3])
