@@ -13,6 +13,7 @@ import importlib.util
 import os
 import signal
 import sys
+import tempfile
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 
@@ -77,7 +78,8 @@ def main(argv=None):
     synth = os.path.join(args.build, "tools", "rhythm_synth", "rhythm_synth")
     rows = []
     if not args.loops_only:
-        rows += stroke_figures.rows(StrokeRenderer(synth))
+        with tempfile.TemporaryDirectory(prefix="sound_bench_") as scratch:
+            rows += stroke_figures.rows(StrokeRenderer(synth, scratch))
     if not args.strokes_only:
         rows += loop_figures.rows(os.path.join(args.build, "recordings"), args.rhythms, args.jobs)
     if args.time:

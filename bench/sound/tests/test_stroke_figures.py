@@ -1,3 +1,4 @@
+import tempfile
 import unittest
 
 import numpy as np
@@ -107,7 +108,8 @@ class StrokeFigures(unittest.TestCase):
                 self.assertIs(rows[key], False)
 
     def test_a_synthesizer_without_the_stroke_command_gives_one_row_per_group(self):
-        rows = stroke_figures.rows(StrokeRenderer("false"))
+        with tempfile.TemporaryDirectory() as scratch:
+            rows = stroke_figures.rows(StrokeRenderer("false", scratch))
         self.assertEqual([r[1] for r in rows], ["stroke command not available"] * 4)
         self.assertTrue(all(r[4] is False for r in rows))
 
