@@ -12,7 +12,7 @@ inline constexpr ViewRect kBannerStrip{0, kViewHeight - kBannerHeight, kViewWidt
 inline constexpr ViewRect kInterstitialArea{0, 0, kViewWidth, kViewHeight};
 inline constexpr double kAdCloseCentreX = 660;
 inline constexpr double kAdCloseCentreY = 60;
-inline constexpr double kAdCloseSize = 72;
+inline constexpr double kAdCloseSize = 80;
 inline constexpr ViewRect kAdCloseControl{kAdCloseCentreX - kAdCloseSize / 2,
                                           kAdCloseCentreY - kAdCloseSize / 2, kAdCloseSize,
                                           kAdCloseSize};

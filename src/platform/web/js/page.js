@@ -195,6 +195,11 @@ mergeInto(LibraryManager.library, {
     window.requestAnimationFrame(RPPage.tick);
   },
 
+  rp_page_announce: function(text, length) {
+    var region = document.getElementById('rp-live');
+    if (region) region.textContent = UTF8ToString(text, length);
+  },
+
   rp_page_ended__deps: ['$RPPage'],
   rp_page_ended: function() {
     RPPage.running = false;
