@@ -79,7 +79,7 @@ describe('exit', () => {
 });
 
 describe('touch-drag scrolling', () => {
-  // Drags on room_1_sharqy_1 (2290 high in a 1280 view), as the desktop
+  // Drags on room_1_sharqy_1 (taller than the phone's view), as the desktop
   // drags: the grabbed content point stays under the finger within the
   // bounds, a lift moves nothing, sideways moves scroll nothing.
   const drags = [

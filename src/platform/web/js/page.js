@@ -191,6 +191,7 @@ mergeInto(LibraryManager.library, {
     window.rhythmpads = {
       audio: RPAudio,
       stats: RPPage,
+      canvas: RPCanvas,
     };
     window.requestAnimationFrame(RPPage.tick);
   },
