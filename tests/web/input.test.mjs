@@ -48,7 +48,7 @@ describe('the canvas in a window', () => {
       const {width, height, deviceScaleFactor} = c.viewport;
       assert.equal(canvas.count, 1);
       // The design's 9:16 shape, or the whole screen where it is taller.
-      const shape = Math.max(720 / 1280, width / height);
+      const shape = Math.min(720 / 1280, width / height);
       assert.ok(Math.abs(canvas.width / canvas.height - shape) < 0.002, 'the view\'s shape');
       assert.ok(
           Math.abs(canvas.width - width) < 1 || Math.abs(canvas.height - height) < 1,
