@@ -3,9 +3,9 @@
 // shift, and what a screen reader is told.
 //
 // Sizes are in CSS px. A text's size is its font's pixel size (the em size
-// given to the canvas) times the drawing transform's scale over the device
-// pixel ratio: for text baked into a sprite and for text drawn each frame
-// alike. A control's size is its hit box in the trace (the area in which a
+// given to the canvas) times every scale between it and the page's canvas
+// (the transform it is drawn with, and the scale at which a sprite that
+// holds it is drawn), over the device pixel ratio. A control's size is its hit box in the trace (the area in which a
 // press reaches it) times the canvas's CSS width over the view's 720 units.
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
@@ -35,17 +35,43 @@ const CONTROLS = new Set([
 // A knob and its own track are one control: the knob lies on the track.
 const ONE_CONTROL = [['slider_pitch', 'bar_pitch'], ['slider_vol_final_o', 'bar_vol_o']];
 
-// Runs in the page before its scripts: every fillText's CSS px size, and
-// every layout shift.
+// Runs in the page before its scripts: every text that reaches the page's
+// canvas with its CSS px size, and every layout shift. Text is followed
+// through the canvases it is drawn into: a sprite's text baked at one scale
+// and that sprite drawn smaller shows smaller, and so it is counted.
 function watchTextAndShifts() {
-  window.rpTestTexts = [];
+  const texts = new WeakMap();  // canvas -> Map(text + size -> {text, px}), in its pixels
+  const into = (canvas) => {
+    if (!texts.has(canvas)) texts.set(canvas, new Map());
+    return texts.get(canvas);
+  };
+  const scaleOf = (g) => {
+    const m = g.getTransform();
+    return Math.hypot(m.a, m.b);
+  };
+  const add = (canvas, text, px) => into(canvas).set(text + '@' + px.toFixed(3), {text, px});
   const fill = CanvasRenderingContext2D.prototype.fillText;
   CanvasRenderingContext2D.prototype.fillText = function(text, ...rest) {
-    const m = this.getTransform();
-    const scale = Math.hypot(m.a, m.b);  // device px per unit of the font's px
     const px = parseFloat(this.font.match(/([\d.]+)px/)[1]);
-    window.rpTestTexts.push({text: String(text), css: px * scale / window.devicePixelRatio});
+    add(this.canvas, String(text), px * scaleOf(this));
     return fill.call(this, text, ...rest);
+  };
+  const draw = CanvasRenderingContext2D.prototype.drawImage;
+  CanvasRenderingContext2D.prototype.drawImage = function(image, ...args) {
+    if (image instanceof HTMLCanvasElement && texts.has(image)) {
+      // (dx, dy), (dx, dy, dw, dh) or (sx, sy, sw, sh, dx, dy, dw, dh)
+      const factor = args.length === 8 ? args[6] / args[2] :
+          args.length === 4            ? args[2] / image.width :
+                                         1;
+      const scale = factor * scaleOf(this);
+      for (const {text, px} of texts.get(image).values()) add(this.canvas, text, px * scale);
+    }
+    return draw.call(this, image, ...args);
+  };
+  window.rpTestTexts = () => {
+    const main = document.getElementById('rp-canvas');
+    return [...into(main).values()].map(
+        ({text, px}) => ({text, css: px / window.devicePixelRatio}));
   };
   window.rpTestShifts = [];
   new PerformanceObserver((list) => {
@@ -123,7 +149,7 @@ describe('sized for fingers on a phone', () => {
          const faults = seen.flatMap((f) => targetFaults(f, cssWidth / 720));
          assert.deepEqual(faults, []);
 
-         const texts = await app.page.evaluate(() => window.rpTestTexts);
+         const texts = await app.page.evaluate(() => window.rpTestTexts());
          assert.ok(texts.some((x) => x.text === 'TEMPO'), 'the slider captions were drawn');
          assert.ok(texts.some((x) => /BPM/.test(x.text)), 'the readout was drawn');
          const small = texts.filter((x) => x.css < SMALLEST_TEXT - 1e-9)
