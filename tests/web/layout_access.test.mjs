@@ -148,10 +148,20 @@ describe('sized for fingers on a phone', () => {
          assert.equal(Math.round(cssWidth), PHONE.width);
          const faults = seen.flatMap((f) => targetFaults(f, cssWidth / 720));
          assert.deepEqual(faults, []);
+         const sides = seen.flatMap((f) => f.instances.filter((i) => CONTROLS.has(i.type)))
+                           .map((i) => ({
+                                  type: i.type,
+                                  side: Math.min(i.bbox[2] - i.bbox[0], i.bbox[3] - i.bbox[1]) *
+                                      cssWidth / 720
+                                }))
+                           .sort((a, b) => a.side - b.side);
+         t.diagnostic(`smallest control side: ${sides[0].side.toFixed(2)} CSS px (${sides[0].type})`);
 
          const texts = await app.page.evaluate(() => window.rpTestTexts());
          assert.ok(texts.some((x) => x.text === 'TEMPO'), 'the slider captions were drawn');
          assert.ok(texts.some((x) => /BPM/.test(x.text)), 'the readout was drawn');
+         const smallest = texts.reduce((a, b) => (b.css < a.css ? b : a));
+         t.diagnostic(`smallest text: ${smallest.css.toFixed(2)} CSS px ("${smallest.text}")`);
          const small = texts.filter((x) => x.css < SMALLEST_TEXT - 1e-9)
                            .map((x) => `"${x.text}" at ${x.css.toFixed(2)} CSS px`);
          assert.deepEqual([...new Set(small)], []);
