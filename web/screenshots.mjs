@@ -37,7 +37,7 @@ async function shot(query, name, {frame = 30, tap = null} = {}) {
   if (tap) {
     const point = await page.evaluate(([x, y]) => {
       const box = document.getElementById('rp-canvas').getBoundingClientRect();
-      return {x: box.left + x * box.width / 720, y: box.top + y * box.height / 1280};
+      return {x: box.left + x * box.width / 720, y: box.top + y * box.height / (window.rhythmpads ? window.rhythmpads.canvas.designHeight : 1280)};
     }, tap);
     await page.touchscreen.tap(point.x, point.y);
     await sleep(400);
@@ -49,8 +49,8 @@ async function shot(query, name, {frame = 30, tap = null} = {}) {
 
 try {
   await shot('', 'web_first_page.png', {frame: 200});
-  await shot('&start-screen=room_1_sharqy_1', 'web_room_1_sharqy_1.png', {tap: [222, 522]});
-  await shot('&start-screen=room6_turky', 'web_room6_turky.png', {tap: [360, 400]});
+  await shot('&start-screen=room_1_sharqy_1', 'web_room_1_sharqy_1.png', {tap: [222, 592]});
+  await shot('&start-screen=room6_turky', 'web_room6_turky.png', {tap: [360, 470]});
   flag = '0';
   await shot('', 'web_availability_message.png', {frame: 200});
 } finally {

@@ -69,7 +69,7 @@ async function firstFrames(browser, base, runs) {
 async function pagePoint(page, x, y) {
   return page.evaluate((vx, vy) => {
     const box = document.getElementById('rp-canvas').getBoundingClientRect();
-    return {x: box.left + vx * box.width / 720, y: box.top + vy * box.height / 1280};
+    return {x: box.left + vx * box.width / 720, y: box.top + vy * box.height / (window.rhythmpads ? window.rhythmpads.canvas.designHeight : 1280)};
   }, x, y);
 }
 

@@ -80,7 +80,10 @@ void FrameLoop::run_one_frame() {
   const long frame = world_.frame() + 1;
   // 1. Outside input and the background services' news.
   if (platform_.begin_frame) platform_.begin_frame(frame);
-  for (Overlay* overlay : platform_.overlays) overlay->tick(frame);
+  for (Overlay* overlay : platform_.overlays) {
+    overlay->set_view_height(world_.view_height());
+    overlay->tick(frame);
+  }
   OutsideEvents outside = platform_.poll_input ? platform_.poll_input(frame) : OutsideEvents{};
   if (outside.quit) quit_ = true;
   if (outside.close_dialog && platform_.close_dialog) platform_.close_dialog();

@@ -48,9 +48,10 @@ ScreenLayout load_one(const std::filesystem::path& path, const std::string& name
                       const Catalogue& catalogue) {
   const auto doc = read_json_file(path);
   const JsonReader top(path.string(), "", doc);
-  top.only({"height", "view_height", "view_y", "background", "instances"});
+  top.only({"title", "height", "view_height", "view_y", "background", "instances"});
   ScreenLayout layout;
   layout.name = name;
+  layout.title = top.string_or("title", name);
   layout.height = top.number("height");
   layout.view_height = top.number_or("view_height", 1280);
   layout.view_y = top.number_or("view_y", 0);

@@ -16,6 +16,9 @@ class Overlay {
   virtual bool handle_pointer(const PointerEvent& event) = 0;
   // Once a frame, before the app's handlers (`frame` counts from 1).
   virtual void tick(long frame) = 0;
+  // The view's height in view pixels: 1280 on a 9:16 display, more where
+  // the view grows to a taller one. Given before each frame's pointer events.
+  virtual void set_view_height(double /*height*/) {}
   // Drawn after the app's instances, in view pixels.
   virtual void draw(Renderer& renderer) = 0;
 };

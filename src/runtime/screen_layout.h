@@ -19,6 +19,7 @@ struct Placement {
 // What a screen holds when it is entered, in creation order.
 struct ScreenLayout {
   std::string name;
+  std::string title;          // what the screen is called to the user
   double height = 1280;       // content height
   double view_height = 1280;  // height of view 0
   double view_y = 0;          // view offset at entry

@@ -330,7 +330,7 @@ void World::draw_sprite(int sprite, double x, double y, double xscale, double ys
   const double h = s.height * yscale;
   const double left = x - s.origin_x * xscale;
   const double top = y - s.origin_y * yscale - (into_backdrop_ ? 0 : view_y_);
-  const double bottom_edge = into_backdrop_ ? layout_->height : layout_->view_height;
+  const double bottom_edge = into_backdrop_ ? layout_->height : view_height();
   if (top > bottom_edge || top + h < 0) return;  // outside what is drawn
   renderer_->draw_sprite(sprite, left, top, w, h, std::min(alpha, 1.0));
 }
@@ -338,7 +338,7 @@ void World::draw_sprite(int sprite, double x, double y, double xscale, double ys
 void World::draw_text(double x, double y, std::string_view text) {
   if (renderer_ == nullptr || dry_) return;
   const double top = y - (into_backdrop_ ? 0 : view_y_);
-  const double bottom_edge = into_backdrop_ ? layout_->height : layout_->view_height;
+  const double bottom_edge = into_backdrop_ ? layout_->height : view_height();
   if (top > bottom_edge || top < -200) return;  // outside what is drawn
   renderer_->draw_text(text, x, top, text_style_);
 }
@@ -346,7 +346,7 @@ void World::draw_text(double x, double y, std::string_view text) {
 void World::fill_rect(double x, double y, double w, double h, std::uint32_t rgb, double alpha) {
   if (renderer_ == nullptr || dry_ || alpha <= 0 || w <= 0 || h <= 0) return;
   const double top = y - (into_backdrop_ ? 0 : view_y_);
-  const double bottom_edge = into_backdrop_ ? layout_->height : layout_->view_height;
+  const double bottom_edge = into_backdrop_ ? layout_->height : view_height();
   if (top > bottom_edge || top + h < 0) return;  // outside what is drawn
   renderer_->fill_rect(x, top, w, h, rgb, std::min(alpha, 1.0));
 }

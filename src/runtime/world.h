@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -76,7 +77,14 @@ class World {
   [[nodiscard]] const ScreenLayout& layout() const { return *layout_; }
   [[nodiscard]] double view_y() const { return view_y_; }
   void set_view_y(double y) { view_y_ = y; }
-  [[nodiscard]] double view_height() const { return layout_->view_height; }
+  // The layout's view height, grown to the display's shape when the display
+  // is taller than that (more content rows shown, never fewer).
+  [[nodiscard]] double view_height() const {
+    return std::max(layout_->view_height, display_view_height_);
+  }
+  // The height of a full-width view at the display's shape, in content
+  // units: 1280 on a 9:16 display, more on a taller one.
+  void set_display_view_height(double height) { display_view_height_ = height; }
   [[nodiscard]] double screen_height() const { return layout_->height; }
   [[nodiscard]] const PointerState& pointer() const { return pointer_; }
   // Pointer in content coordinates (the view offset added).
@@ -124,6 +132,7 @@ class World {
   const ScreenLayout* layout_ = nullptr;
   std::optional<std::string> pending_screen_;
   double view_y_ = 0;
+  double display_view_height_ = 0;
   PointerState pointer_;
   bool pointer_placed_ = false;
   TextStyle text_style_;

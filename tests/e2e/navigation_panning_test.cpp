@@ -59,8 +59,8 @@ TEST(ViewPanning, DragMovesTheContentWithTheFingerStopsAtBothBoundsAndNeverDrift
       {2, "down", 710, 1150},
       {3, "move", 710, 850},
       {4, "move", 710, 400},
-      {5, "move", 710, 100},
-      {6, "move", 710, 40},  // past the lower end of the content
+      {5, "move", 710, 40},
+      {6, "move", 710, 10},  // past the lower end of the content
       {7, "move", 710, 140},
       {8, "move", 710, 640},  // back: lined up again
       {9, "move", 710, 1160},

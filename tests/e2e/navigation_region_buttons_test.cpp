@@ -61,7 +61,7 @@ TEST_P(RegionButtonTest, PressGoesToItsScreenKeepsTheLoopAndCountsAsListed) {
   std::string script;
   for (long k = 0; k < 8; ++k) script += tap(2 * k + 1, blue);
   script += tap(kFirstPress, on_first_page);
-  script += tap(kPadPress, {84, 400});  // the first pad of every rhythm screen's grid
+  script += tap(kPadPress, first_pad(row.screen));
   script += tap(kSecondPress, on_target);
 
   HeadlessRun run;

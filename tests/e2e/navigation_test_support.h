@@ -46,6 +46,15 @@ inline std::pair<double, double> where(const std::string& screen, const std::str
   return screen_look(screen).centre_in_view(1, type);
 }
 
+// View-pixel centre of the first numbered pad of `screen`'s grid at entry.
+inline std::pair<double, double> first_pad(const std::string& screen) {
+  for (const Json& i : screen_look(screen).frame(1).at("instances")) {
+    if (i.at("image") == "pad_area") return where(screen, i.at("type"));
+  }
+  ADD_FAILURE() << "no numbered pad on " << screen;
+  return {0, 0};
+}
+
 // The sound asset index of the click sound, from the data's sound list.
 inline int click_sound_index() {
   std::ifstream in(source_data_dir() / "sounds.json");

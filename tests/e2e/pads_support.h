@@ -42,6 +42,25 @@ inline Json placed(const std::string& screen, const std::string& type) {
   return Json{{"x", 0}, {"y", 0}, {"bbox", {0, 0, 0, 0}}};
 }
 
+// An instance's placed y at entry, in content coordinates.
+inline double placed_y(const std::string& screen, const std::string& type) {
+  return placed(screen, type).at("y").get<double>();
+}
+
+// The first content row at or below `from` that no instance's hit box
+// covers at entry: somewhere a finger touches nothing.
+inline double free_row(const std::string& screen, double from) {
+  const Json& instances = screen_at_entry(screen).at("instances");
+  for (double y = from;; y += 1) {
+    const bool covered = std::any_of(instances.begin(), instances.end(), [y](const Json& i) {
+      const auto& b = i.at("bbox");
+      return b[2].get<double>() > b[0].get<double>() && y >= b[1].get<double>() &&
+             y < b[3].get<double>();
+    });
+    if (!covered) return y;
+  }
+}
+
 // The centre of an instance's hit box at entry, in content coordinates.
 inline std::pair<double, double> placed_centre(const std::string& screen, const std::string& type) {
   const Json instance = placed(screen, type);

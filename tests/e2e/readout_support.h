@@ -96,7 +96,7 @@ inline int ring_distance(int a, int b, int steps) {
 // A drag of the tempo knob from its placed x to `x` (clamped to the travel
 // by the app), in frames `from` to `from + 2`, on the knob's own row.
 inline std::string tempo_drag(long from, double x) {
-  constexpr double kTempoY = 228;
+  const double kTempoY = placed_y("room_1_sharqy_1", "slider_pitch");
   std::ostringstream s;
   s << from << " down 350 " << kTempoY << '\n'
     << from + 1 << " move " << x << ' ' << kTempoY << '\n'

@@ -86,10 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Readout, BpmFollowsTheTempoKnobWhileItMoves) {
   const auto [x, y] = placed_centre(kSharqi1, "sngs_1");
-  std::string script = tap(3, x, y) + event(10, "down", 350, 228);
-  for (long f = 11; f <= 50; ++f) script += event(f, "move", 350 + (f - 10) * 6, 228);
-  for (long f = 51; f <= 110; ++f) script += event(f, "move", 590 - (f - 50) * 8, 228);
-  script += event(111, "up", 110, 228);
+  const double knob_y = placed_y(kSharqi1, "slider_pitch");
+  std::string script = tap(3, x, y) + event(10, "down", 350, knob_y);
+  for (long f = 11; f <= 50; ++f) script += event(f, "move", 350 + (f - 10) * 6, knob_y);
+  for (long f = 51; f <= 110; ++f) script += event(f, "move", 590 - (f - 50) * 8, knob_y);
+  script += event(111, "up", 110, knob_y);
   HeadlessRun run;
   run.start_screen(kSharqi1).frames(120).input(script);
   ASSERT_EQ(run.run(), 0) << run.stderr_text();

@@ -20,9 +20,10 @@ double gain_at(double x) {
 
 // The screen has no view panning, so the pointer may wander off the sliders.
 constexpr const char* kScreen = "room3_iraqy";
-constexpr double kTempoY = 228;   // the tempo knob's y
-constexpr double kVolumeY = 298;  // the volume knob's y
-constexpr double kOffY = 585;     // a row between pads, clear of everything
+const double kTempoY = placed_y(kScreen, "slider_pitch");
+const double kVolumeY = placed_y(kScreen, "slider_vol_final_o");
+// A row between pads, clear of everything.
+const double kOffY = free_row(kScreen, placed_y(kScreen, "slider_vol_final_o") + 200);
 
 double state(const HeadlessRun& run, long frame, const char* field) {
   return run.frame(frame).at("state").at(field).get<double>();

@@ -117,8 +117,14 @@ check_stderr launch.err "the launch run"
 [[ $(screen_of launch.jsonl 181) == first_page ]] || fail "frame 181 is not on first_page"
 [[ $(screen_of launch.jsonl 200) == first_page ]] || fail "frame 200 is not on first_page"
 
-# A pad on the first rhythm screen plays its recording.
-printf '10 down 84 400\n12 up 84 400\n' > pad.txt
+# A pad on the first rhythm screen plays its recording: pad 1, where the
+# screen's first frame places it (the view starts at the top).
+"$app" --headless --start-screen room_1_sharqy_1 --frames 1 --storage storage \
+  --trace look.jsonl 2> look.err || fail "look run: $(cat look.err)"
+pad_at=$(grep -o '"type":"sngs_1","x":[0-9.]*,"y":[0-9.]*' look.jsonl | head -n 1 |
+  sed 's/.*"x":\([0-9.]*\),"y":\([0-9.]*\)/\1 \2/')
+[[ -n $pad_at ]] || fail "pad 1 is not on room_1_sharqy_1"
+printf '10 down %s\n12 up %s\n' "$pad_at" "$pad_at" > pad.txt
 status=0
 "$app" --headless --start-screen room_1_sharqy_1 --frames 30 --storage storage \
   --input pad.txt --trace pad.jsonl 2> pad.err || status=$?

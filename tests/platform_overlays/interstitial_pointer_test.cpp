@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ad_test_support.h"
+#include "platform/local_ads/ad_layout.h"
 
 namespace rp::testing {
 namespace {
@@ -73,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Gesture{"close_body", down(kCloseX, kCloseY), up(360, 640), false, false},
                       Gesture{"body_close", down(360, 640), up(kCloseX, kCloseY), false, false},
                       Gesture{"body_body", down(360, 640), up(370, 900), false, true},
-                      Gesture{"beside_close", down(kCloseX - 40, kCloseY),
-                              up(kCloseX - 40, kCloseY), false, true},
+                      Gesture{"beside_close", down(kAdCloseControl.x - 4, kCloseY),
+                              up(kAdCloseControl.x - 4, kCloseY), false, true},
                       Gesture{"bottom_strip", down(360, 1250), up(360, 1250), false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 

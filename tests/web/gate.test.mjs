@@ -11,7 +11,8 @@ import {callsOf, dayOfYear, requestPatternFault} from './support/trace.mjs';
 const TODAY = '2026-03-01';
 const MESSAGE = 'التطبيق قيد التحديث, حاول في وقت اخر';
 const DAY_KEY = 'check_.ini/day/num';
-// The dialog's close control, in view pixels.
+// The dialog's close control, in view pixels of a 1280-row view; the dialog
+// stands in the middle of a taller one.
 const CLOSE = {
   x: 360,
   y: 760
@@ -34,7 +35,8 @@ function assertMessageAt180(frames) {
 // Closing the message by touch ends the app: the trace's last frame holds the
 // close and the end, the canvas gives way to the ended page.
 async function closeMessageAndExpectEnd(app) {
-  await app.touchDown(CLOSE.x, CLOSE.y);
+  const {view_h: viewHeight} = await app.lastFrame();
+  await app.touchDown(CLOSE.x, CLOSE.y + (viewHeight - 1280) / 2);
   await app.lift();
   await app.page.waitForFunction(() => window.rhythmpadsEnded === true, {timeout: 5000});
   const frames = await app.frames();

@@ -1,6 +1,7 @@
-// Pointer input in the browser: the canvas letterboxed into any window and
-// sharp at its pixel ratio, a finger or a mouse mapped to view pixels, and
-// only the first finger of several followed.
+// Pointer input in the browser: the canvas letterboxed into a wide window
+// and the whole of a screen taller than 9:16, sharp at its pixel ratio, a
+// finger or a mouse mapped to view pixels, and only the first finger of
+// several followed.
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
@@ -46,7 +47,9 @@ describe('the canvas in a window', () => {
       });
       const {width, height, deviceScaleFactor} = c.viewport;
       assert.equal(canvas.count, 1);
-      assert.ok(Math.abs(canvas.width / canvas.height - 720 / 1280) < 0.002, 'the design shape');
+      // The design's 9:16 shape, or the whole screen where it is taller.
+      const shape = Math.min(720 / 1280, width / height);
+      assert.ok(Math.abs(canvas.width / canvas.height - shape) < 0.002, 'the view\'s shape');
       assert.ok(
           Math.abs(canvas.width - width) < 1 || Math.abs(canvas.height - height) < 1,
           'as large as the window allows');

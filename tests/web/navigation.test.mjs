@@ -79,7 +79,7 @@ describe('exit', () => {
 });
 
 describe('touch-drag scrolling', () => {
-  // Drags on room_1_sharqy_1 (2290 high in a 1280 view), as the desktop
+  // Drags on room_1_sharqy_1 (taller than the phone's view), as the desktop
   // drags: the grabbed content point stays under the finger within the
   // bounds, a lift moves nothing, sideways moves scroll nothing.
   const drags = [
@@ -104,7 +104,9 @@ describe('touch-drag scrolling', () => {
       const [down, ...moves] = drag.points;
       const pressed = await app.touchDown(...down);
       const grabbed = viewY + pressed.y;
-      assert.equal((await app.lastFrame()).view_y, viewY, `${drag.name}: the press moves nothing`);
+      assert.ok(
+          Math.abs((await app.lastFrame()).view_y - viewY) < 1e-6,
+          `${drag.name}: the press moves nothing`);
       for (const point of moves) {
         const at = await app.touchMove(...point);
         viewY = Math.min(Math.max(grabbed - at.y, 0), bound);

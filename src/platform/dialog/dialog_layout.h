@@ -9,8 +9,8 @@ namespace rp {
 inline constexpr double kDialogCentreX = 360;
 inline constexpr double kDialogCentreY = 640;
 inline constexpr ViewRect kDialogPanel{kDialogCentreX - 310, kDialogCentreY - 180, 620, 360};
-inline constexpr ViewRect kDialogClose{kDialogCentreX - 110, kDialogPanel.y + kDialogPanel.h - 96,
-                                       220, 72};
+inline constexpr ViewRect kDialogClose{kDialogCentreX - 110, kDialogPanel.y + kDialogPanel.h - 100,
+                                       220, 80};
 inline constexpr ViewRect kDialogText{kDialogPanel.x + 40, kDialogPanel.y + 32, kDialogPanel.w - 80,
                                       kDialogClose.y - 16 - (kDialogPanel.y + 32)};
 

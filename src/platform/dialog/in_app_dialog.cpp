@@ -45,7 +45,7 @@ bool InAppDialog::take_closed() { return std::exchange(closed_, false); }
 
 bool InAppDialog::handle_pointer(const PointerEvent& event) {
   if (!showing_ && !gesture_) return false;
-  const bool on_close = kDialogClose.contains(event.x, event.y);
+  const bool on_close = kDialogClose.contains(event.x, event.y - top_);
   switch (event.kind) {
     case PointerEvent::Kind::kDown:
       gesture_ = showing_;
@@ -69,17 +69,17 @@ bool InAppDialog::handle_pointer(const PointerEvent& event) {
 
 void InAppDialog::draw(Renderer& renderer) {
   if (!showing_) return;
-  renderer.fill_rect(0, 0, 720, 1280, 0x000000, kShade);
+  renderer.fill_rect(0, 0, kViewWidth, kViewHeight + 2 * top_, 0x000000, kShade);
   const ViewRect& panel = kDialogPanel;
   if (panel_ >= 0) {
-    renderer.draw_sprite(panel_, panel.x, panel.y, panel.w, panel.h, 1.0);
+    renderer.draw_sprite(panel_, panel.x, top_ + panel.y, panel.w, panel.h, 1.0);
   } else {
-    renderer.fill_rect(panel.x, panel.y, panel.w, panel.h, 0x1b2238, 1.0);
+    renderer.fill_rect(panel.x, top_ + panel.y, panel.w, panel.h, 0x1b2238, 1.0);
   }
   const double line_height = style_.size * kLineSpacing;
   const double block = static_cast<double>(lines_.size()) * line_height;
-  double y =
-      kDialogText.y + std::max(0.0, (kDialogText.h - block) / 2) + (line_height - style_.size) / 2;
+  double y = top_ + kDialogText.y + std::max(0.0, (kDialogText.h - block) / 2) +
+             (line_height - style_.size) / 2;
   for (const std::string& line : lines_) {
     renderer.draw_text(line, kDialogText.x + kDialogText.w / 2, y, style_);
     y += line_height;
@@ -87,10 +87,10 @@ void InAppDialog::draw(Renderer& renderer) {
   const ViewRect& control = kDialogClose;
   const double alpha = close_held_ ? 0.7 : 1.0;
   if (close_ >= 0) {
-    renderer.draw_sprite(close_, control.x, control.y, control.w, control.h, alpha);
+    renderer.draw_sprite(close_, control.x, top_ + control.y, control.w, control.h, alpha);
   } else {
-    renderer.fill_rect(control.x, control.y, control.w, control.h, 0xe07b1f, alpha);
-    renderer.draw_text("OK", control.x + control.w / 2, control.y + 18,
+    renderer.fill_rect(control.x, top_ + control.y, control.w, control.h, 0xe07b1f, alpha);
+    renderer.draw_text("OK", control.x + control.w / 2, top_ + control.y + 18,
                        TextStyle{"ui", kTextColour, HAlign::kCenter, 0});
   }
 }

@@ -6,6 +6,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog/text_measure.h"
 #include "platform/overlay.h"
+#include "platform/view_rect.h"
 #include "runtime/sprite_table.h"
 
 namespace rp {
@@ -28,6 +29,7 @@ class InAppDialog final : public Dialog, public Overlay {
   [[nodiscard]] bool modal() const override { return showing_; }
   bool handle_pointer(const PointerEvent& event) override;
   void tick(long /*frame*/) override {}
+  void set_view_height(double height) override { top_ = (height - kViewHeight) / 2; }
   void draw(Renderer& renderer) override;
 
   // The harness's `close-dialog`: closes the dialog if it is shown.
@@ -42,6 +44,9 @@ class InAppDialog final : public Dialog, public Overlay {
  private:
   void lay_out(const std::string& text);
 
+  // The panel stands in the middle of the view: on a view taller than
+  // 1280 rows, this much lower than the layout's constants say.
+  double top_ = 0;
   int panel_ = -1;
   int close_ = -1;
   TextMeasure measure_;

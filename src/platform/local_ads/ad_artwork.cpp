@@ -46,8 +46,9 @@ void AdArtwork::draw_icon(Renderer& renderer, const HouseAdvert& advert, double 
                      style("ui", kTitleColour, HAlign::kCenter, size * 0.5));
 }
 
-void AdArtwork::draw_banner(Renderer& renderer, const HouseAdvert* advert) const {
-  const ViewRect& strip = kBannerStrip;
+void AdArtwork::draw_banner(Renderer& renderer, const HouseAdvert* advert,
+                            double view_height) const {
+  const ViewRect strip = banner_strip(view_height);
   if (banner_ >= 0) renderer.draw_sprite(banner_, strip.x, strip.y, strip.w, strip.h, 1.0);
   if (advert == nullptr) return;
   // Left of the icon the art carries its "Ad" badge.
@@ -66,9 +67,11 @@ void AdArtwork::draw_banner(Renderer& renderer, const HouseAdvert* advert) const
                      style("ui", kTitleColour, HAlign::kCenter, 0));
 }
 
-void AdArtwork::draw_interstitial(Renderer& renderer, const HouseAdvert* advert,
-                                  bool close_held) const {
-  const ViewRect& area = kInterstitialArea;
+void AdArtwork::draw_interstitial(Renderer& renderer, const HouseAdvert* advert, bool close_held,
+                                  double view_height) const {
+  const ViewRect area = interstitial_area(view_height);
+  // The advert's picture is made for 1280 rows; a taller view centres it.
+  const double top = (view_height - kViewHeight) / 2;
   if (interstitial_ >= 0) {
     renderer.draw_sprite(interstitial_, area.x, area.y, area.w, area.h, 1.0);
   } else {
@@ -76,12 +79,12 @@ void AdArtwork::draw_interstitial(Renderer& renderer, const HouseAdvert* advert,
   }
   if (advert != nullptr) {
     constexpr double kIcon = 320;
-    draw_icon(renderer, *advert, (area.w - kIcon) / 2, 300, kIcon);
-    renderer.draw_text(advert->title, area.w / 2, 670,
+    draw_icon(renderer, *advert, (area.w - kIcon) / 2, top + 300, kIcon);
+    renderer.draw_text(advert->title, area.w / 2, top + 670,
                        style("ui", kTitleColour, HAlign::kCenter, 52));
-    renderer.draw_text(kInterstitialLine, area.w / 2, 760,
+    renderer.draw_text(kInterstitialLine, area.w / 2, top + 760,
                        style("small", kLineColour, HAlign::kCenter, 26));
-    const ViewRect action{160, 880, 400, 100};
+    const ViewRect action{160, top + 880, 400, 100};
     renderer.fill_rect(action.x, action.y, action.w, action.h, kActionColour, 1.0);
     renderer.draw_text("INSTALL", area.w / 2, action.y + 30,
                        style("ui", kTitleColour, HAlign::kCenter, 34));

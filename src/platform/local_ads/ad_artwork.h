@@ -13,8 +13,9 @@ class AdArtwork {
   explicit AdArtwork(const SpriteTable& sprites);
 
   // `advert` may be null when the maker has no apps to advertise.
-  void draw_banner(Renderer& renderer, const HouseAdvert* advert) const;
-  void draw_interstitial(Renderer& renderer, const HouseAdvert* advert, bool close_held) const;
+  void draw_banner(Renderer& renderer, const HouseAdvert* advert, double view_height) const;
+  void draw_interstitial(Renderer& renderer, const HouseAdvert* advert, bool close_held,
+                         double view_height) const;
 
  private:
   void draw_icon(Renderer& renderer, const HouseAdvert& advert, double x, double y,

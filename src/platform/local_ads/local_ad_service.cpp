@@ -138,7 +138,8 @@ bool LocalAdService::handle_pointer(const PointerEvent& event) {
     handle_banner_pointer(event);
     return true;
   }
-  if (banner_showing_ && event.kind == PointerEvent::Kind::kDown && kBannerStrip.contains(event)) {
+  if (banner_showing_ && event.kind == PointerEvent::Kind::kDown &&
+      banner_strip(view_height_).contains(event)) {
     gesture_ = Gesture::kBanner;
     return true;
   }
@@ -177,16 +178,16 @@ void LocalAdService::handle_banner_pointer(const PointerEvent& event) {
   if (event.kind == PointerEvent::Kind::kCancel) gesture_ = Gesture::kNone;
   if (event.kind != PointerEvent::Kind::kUp) return;
   gesture_ = Gesture::kNone;
-  if (banner_showing_ && kBannerStrip.contains(event)) {
+  if (banner_showing_ && banner_strip(view_height_).contains(event)) {
     open_store(advert_at(banner_app_), "banner_clicked", kBannerUnit);
   }
 }
 
 void LocalAdService::draw(Renderer& renderer) {
-  if (banner_showing_) artwork_.draw_banner(renderer, advert_at(banner_app_));
+  if (banner_showing_) artwork_.draw_banner(renderer, advert_at(banner_app_), view_height_);
   if (interstitial_showing_) {
     artwork_.draw_interstitial(renderer, advert_at(shown_app_),
-                               gesture_ == Gesture::kInterstitialClose);
+                               gesture_ == Gesture::kInterstitialClose, view_height_);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/local_ads/house_advert.h"
 #include "platform/local_ads/load_behaviour.h"
 #include "platform/overlay.h"
+#include "platform/view_rect.h"
 #include "runtime/sprite_table.h"
 
 namespace rp {
@@ -51,6 +52,7 @@ class LocalAdService final : public AdService, public Overlay {
   [[nodiscard]] bool modal() const override { return interstitial_showing_; }
   bool handle_pointer(const PointerEvent& event) override;
   void tick(long frame) override;
+  void set_view_height(double height) override { view_height_ = height; }
   void draw(Renderer& renderer) override;
 
   // The harness's `close-ad`: closes a shown interstitial.
@@ -59,6 +61,7 @@ class LocalAdService final : public AdService, public Overlay {
   [[nodiscard]] bool banner_showing() const { return banner_showing_; }
 
  private:
+  double view_height_ = kViewHeight;
   enum class Gesture { kNone, kInterstitialBody, kInterstitialClose, kBanner };
 
   void complete_load();

@@ -14,6 +14,9 @@ void rp_canvas_add_sprite(int sprite, const char* svg, int svg_len, int width, i
 void rp_canvas_add_caption(int sprite, const char* text, int text_len, int style, int rgb, double x,
                            double y, int align);
 int rp_canvas_pending();  // sprites and fonts not loaded yet
+// The view's height in design pixels: 1280, or more on a screen taller than
+// 9:16.
+double rp_canvas_view_height();
 void rp_canvas_begin_frame(int rgb);
 void rp_canvas_sprite(int sprite, double x, double y, double w, double h, double alpha);
 void rp_canvas_text(const char* text, int text_len, double x, double y, int style, int rgb,
@@ -69,5 +72,7 @@ int rp_page_origin(char* out, int capacity);
 void rp_page_trace(const char* line, int line_len);
 void rp_page_fail(const char* text, int text_len);  // the app cannot start
 void rp_page_started();                             // frames may run
+// Says `text` in the page's polite live region, for screen readers.
+void rp_page_announce(const char* text, int text_len);
 void rp_page_ended();  // the app ended: sound off, wake lock released, ended page
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/announcement.h"
 #include "app/app_core.h"
 #include "app/overlay_setup.h"
 #include "app/platform_bundle.h"
@@ -34,6 +35,7 @@ struct WebApp {
   std::unique_ptr<TraceWriter> trace;
   FrameLoop* loop = nullptr;
   bool ended = false;
+  std::string announced;
 };
 
 WebApp& app() {
@@ -85,6 +87,16 @@ std::unique_ptr<PlatformBundle> make_web_platform(const AppData& data, const Run
   return bundle;
 }
 
+// The live region follows the screen and what plays; it is told only of a
+// change, so that a screen reader is not interrupted every frame.
+void announce_changes(WebApp& web) {
+  World& world = web.core->world();
+  std::string text = announcement(world.layout().title, web.core->state().readout.view());
+  if (text == web.announced) return;
+  web.announced = std::move(text);
+  rp_page_announce(web.announced.data(), static_cast<int>(web.announced.size()));
+}
+
 }  // namespace
 }  // namespace rp
 
@@ -94,7 +106,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int rp_web_frame() {
   rp::WebApp& web = rp::app();
   if (web.loop == nullptr || web.ended) return 0;
-  if (!web.loop->step()) {
+  web.core->world().set_display_view_height(rp_canvas_view_height());
+  const bool going = web.loop->step();
+  rp::announce_changes(web);
+  if (!going) {
     web.ended = true;
     rp_page_ended();
     return 0;

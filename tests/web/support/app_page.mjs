@@ -1,5 +1,6 @@
 // The app's page in a phone-sized, touch-enabled tab: its trace, its audio
-// object, and touches given in view pixels (the app's 720 x 1280 design).
+// object, and touches given in view pixels (the app's design: 720 wide and
+// the view's height high, 1280 on a 9:16 screen, more on a taller one).
 
 // A phone of the size the app is made for.
 export const PHONE = {
@@ -11,7 +12,6 @@ export const PHONE = {
 };
 
 const VIEW_WIDTH = 720;
-const VIEW_HEIGHT = 1280;
 
 // Runs in the page before its scripts: every AudioBufferSourceNode started
 // is listed, with whether it was stopped or ended, so that a test sees sound
@@ -117,15 +117,16 @@ export class AppPage {
   async toCss(x, y) {
     const box = await this.page.$eval('#rp-canvas', (c) => {
       const r = c.getBoundingClientRect();
-      return {left: r.left, top: r.top, width: r.width, height: r.height};
+      const viewHeight = window.rhythmpads ? window.rhythmpads.canvas.designHeight : 1280;
+      return {left: r.left, top: r.top, width: r.width, height: r.height, viewHeight};
     });
     const cssX = Math.round(box.left + x * box.width / VIEW_WIDTH);
-    const cssY = Math.round(box.top + y * box.height / VIEW_HEIGHT);
+    const cssY = Math.round(box.top + y * box.height / box.viewHeight);
     return {
       cssX,
       cssY,
       x: (cssX - box.left) * VIEW_WIDTH / box.width,
-      y: (cssY - box.top) * VIEW_HEIGHT / box.height,
+      y: (cssY - box.top) * box.viewHeight / box.height,
     };
   }
 

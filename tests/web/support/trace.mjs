@@ -53,7 +53,8 @@ export function dayOfYear(date) {
   return (Date.UTC(y, m - 1, d) - Date.UTC(y, 0, 1)) / 86400000 + 1;
 }
 
-function readData(name) {
+// A data file of the app, parsed ("catalogue.json", "screens/first_page.json").
+export function readData(name) {
   return JSON.parse(fs.readFileSync(path.join(dataDir, name), 'utf8'));
 }
 

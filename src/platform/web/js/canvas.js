@@ -7,7 +7,8 @@
 mergeInto(LibraryManager.library, {
   $RPCanvas: {
     designWidth: 720,
-    designHeight: 1280,
+    designHeight: 1280,  // the view's height, 1280 on a 9:16 screen
+    minViewHeight: 1280,
     canvas: null,
     main: null,  // the canvas's context
     scale: 1,    // device pixels per design pixel
@@ -50,21 +51,23 @@ mergeInto(LibraryManager.library, {
           .then(function() { RPCanvas.loadedOne(); });
     },
 
-    // The canvas box: the design frame's shape, as large as the viewport
-    // allows, backed by device pixels so that it stays sharp.
+    // The canvas box is set by the page's style before the first paint: the
+    // full height, and the design frame's width, or the whole width on a
+    // screen taller than 9:16. Here the view takes the box's shape (taller
+    // than 1280 design pixels on a taller screen, so that more content rows
+    // show instead of bands) and the backing store the device's pixels, so
+    // that it stays sharp.
     layout: function() {
       var canvas = RPCanvas.canvas;
-      var viewWidth = document.documentElement.clientWidth || window.innerWidth;
-      var viewHeight = document.documentElement.clientHeight || window.innerHeight;
-      var aspect = RPCanvas.designWidth / RPCanvas.designHeight;
-      var cssWidth = Math.min(viewWidth, viewHeight * aspect);
-      var cssHeight = cssWidth / aspect;
-      canvas.style.width = cssWidth + 'px';
-      canvas.style.height = cssHeight + 'px';
+      var cssWidth = canvas.clientWidth || RPCanvas.designWidth;
+      var cssHeight = canvas.clientHeight || RPCanvas.designHeight;
+      var viewHeight = Math.max(RPCanvas.minViewHeight,
+                                Math.round(RPCanvas.designWidth * cssHeight / cssWidth));
       var ratio = window.devicePixelRatio || 1;
       var pixelWidth = Math.max(1, Math.round(cssWidth * ratio));
-      var pixelHeight = Math.max(1, Math.round(pixelWidth / aspect));
+      var pixelHeight = Math.max(1, Math.round(pixelWidth * viewHeight / RPCanvas.designWidth));
       if (canvas.width === pixelWidth && canvas.height === pixelHeight) return;
+      RPCanvas.designHeight = viewHeight;
       canvas.width = pixelWidth;
       canvas.height = pixelHeight;
       RPCanvas.scale = pixelWidth / RPCanvas.designWidth;
@@ -162,7 +165,8 @@ mergeInto(LibraryManager.library, {
         g.fillStyle = RPCanvas.colour(rgb);
         g.fillRect(x, y, w, h);
       },
-      // The backdrop from content row viewY down covers the whole frame.
+      // The backdrop from content row viewY down covers the whole frame; a
+      // view taller than the screen's content shows its background below.
       backdrop: function(g, viewY) {
         var b = RPCanvas.backdrop;
         if (!b) return;
@@ -172,8 +176,12 @@ mergeInto(LibraryManager.library, {
         var rows = Math.min(b.canvas.height - top, full);
         g.setTransform(1, 0, 0, 1, 0, 0);
         g.globalAlpha = 1;
-        g.drawImage(b.canvas, 0, top, b.canvas.width, rows, 0, 0, canvas.width,
-                    rows * canvas.height / full);
+        var shown = rows * canvas.height / full;
+        g.drawImage(b.canvas, 0, top, b.canvas.width, rows, 0, 0, canvas.width, shown);
+        if (shown < canvas.height) {
+          g.fillStyle = RPCanvas.colour(b.colour);
+          g.fillRect(0, shown, canvas.width, canvas.height - shown);
+        }
         var s = RPCanvas.scale;
         g.setTransform(s, 0, 0, s, 0, 0);
       },
@@ -250,6 +258,9 @@ mergeInto(LibraryManager.library, {
     RPCanvas.sprites[id].captions.push(
         {text: UTF8ToString(text, textLength), style: style, rgb: rgb, x: x, y: y, align: align});
   },
+
+  rp_canvas_view_height__deps: ['$RPCanvas'],
+  rp_canvas_view_height: function() { return RPCanvas.designHeight; },
 
   rp_canvas_pending__deps: ['$RPCanvas'],
   rp_canvas_pending: function() { return RPCanvas.pending; },

@@ -191,8 +191,14 @@ mergeInto(LibraryManager.library, {
     window.rhythmpads = {
       audio: RPAudio,
       stats: RPPage,
+      canvas: RPCanvas,
     };
     window.requestAnimationFrame(RPPage.tick);
+  },
+
+  rp_page_announce: function(text, length) {
+    var region = document.getElementById('rp-live');
+    if (region) region.textContent = UTF8ToString(text, length);
   },
 
   rp_page_ended__deps: ['$RPPage'],
