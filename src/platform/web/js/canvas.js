@@ -31,23 +31,36 @@ mergeInto(LibraryManager.library, {
       RPCanvas.measurer = document.createElement('canvas').getContext('2d');
       RPCanvas.layout();
       window.addEventListener('resize', RPCanvas.layout);
+      RPCanvas.loadFonts(window.rhythmpadsFonts || []);
+    },
+
+    // Frame 1 waits for the fonts the launch screen draws with; the others
+    // load once it is on screen, and the sprites are baked again with them.
+    // A start on another screen waits for them all.
+    loadFonts: function(faces) {
+      var atLaunch = !new URLSearchParams(window.location.search).get('start-screen');
+      var load = function(list) {
+        return Promise.all(list.map(function(face) {
+          return new FontFace(face.family, 'url(' + face.url + ')').load().then(function(loaded) {
+            document.fonts.add(loaded);
+          });
+        })).catch(function(error) {
+          console.log('rhythmpads: fonts: ' + error.message + '; text uses the browser\'s fonts');
+        });
+      };
+      var first = function(face) { return face.launch || !atLaunch; };
+      var later = faces.filter(function(face) { return !first(face); });
       RPCanvas.pending++;
-      fetch('fonts/fonts.json')
-          .then(function(reply) {
-            if (!reply.ok) throw new Error('HTTP ' + reply.status);
-            return reply.json();
-          })
-          .then(function(faces) {
-            return Promise.all(faces.map(function(face) {
-              return new FontFace(face.family, 'url(' + face.url + ')').load().then(function(loaded) {
-                document.fonts.add(loaded);
-              });
-            }));
-          })
-          .catch(function(error) {
-            console.log('rhythmpads: fonts: ' + error.message + '; text uses the browser\'s fonts');
-          })
-          .then(function() { RPCanvas.loadedOne(); });
+      load(faces.filter(first)).then(function() {
+        RPCanvas.loadedOne();
+      });
+      var firstFrame = window.rhythmpadsLoad ? window.rhythmpadsLoad.firstFrame : Promise.resolve();
+      RPCanvas.lateFonts = firstFrame.then(function() { return load(later); }).then(function() {
+        if (later.length > 0 && RPCanvas.pending === 0) {
+          RPCanvas.bakeAll();
+          if (RPCanvas.backdrop) RPCanvas.redrawBackdrop();
+        }
+      });
     },
 
     // The canvas box: the design frame's shape, as large as the viewport
