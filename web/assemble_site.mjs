@@ -36,9 +36,10 @@ function fail(message) {
   process.exit(1);
 }
 
-// The sprites that the launch screen draws: the fonts of their captions are
-// the only ones the first frame waits for.
-const LAUNCH_SPRITES = ['logo'];
+// The sprites that the launch screen draws (the logo and the fade from
+// black): the first frame waits for their images and their captions' fonts
+// only.
+const LAUNCH_SPRITES = ['logo', 'spr_black'];
 
 // Debian's Python, which has fontTools and Brotli (another python3 on the
 // PATH may not).
@@ -138,7 +139,8 @@ const programFiles = Object.fromEntries(['rhythmpads.wasm', 'rhythmpads.data'].m
 const page = withHashedNames(fs.readFileSync(path.join(here, 'site', 'index.html'), 'utf8'))
                  .replace('<!-- launch fonts -->', preloads.join('\n'))
                  .replace('__PROGRAM_FILES__', JSON.stringify(programFiles))
-                 .replace('__FONTS__', JSON.stringify(fontList));
+                 .replace('__FONTS__', JSON.stringify(fontList))
+                 .replace('__LAUNCH_SPRITES__', JSON.stringify(LAUNCH_SPRITES));
 fs.writeFileSync(path.join(outDir, 'index.html'), page);
 
 // Recordings, linked where the file system allows it.
