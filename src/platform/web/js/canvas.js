@@ -54,9 +54,16 @@ mergeInto(LibraryManager.library, {
       load(faces.filter(first)).then(function() {
         RPCanvas.loadedOne();
       });
-      var firstFrame = window.rhythmpadsLoad ? window.rhythmpadsLoad.firstFrame : Promise.resolve();
-      firstFrame.then(function() { RPCanvas.loadLaterImages(); });
-      RPCanvas.lateFonts = firstFrame.then(function() { return load(later); }).then(function() {
+      // After frame 1 has been painted: starting these in its own task would
+      // hold its paint back.
+      var shown = (window.rhythmpadsLoad ? window.rhythmpadsLoad.firstFrame : Promise.resolve())
+                      .then(function() {
+                        return new Promise(function(resolve) {
+                          window.requestAnimationFrame(function() { setTimeout(resolve, 0); });
+                        });
+                      });
+      shown.then(function() { RPCanvas.loadLaterImages(); });
+      RPCanvas.lateFonts = shown.then(function() { return load(later); }).then(function() {
         if (later.length > 0 && RPCanvas.pending === 0) {
           RPCanvas.bakeAll();
           if (RPCanvas.backdrop) RPCanvas.redrawBackdrop();
