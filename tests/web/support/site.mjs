@@ -26,11 +26,15 @@ export async function startSite({routes = {}} = {}) {
   const route = (request, response) => {
     const pathname = new URL(request.url, 'http://127.0.0.1').pathname;
     requests.push(pathname);
-    response.once('finish', () => replies.push({
-      path: pathname,
-      status: response.statusCode,
-      bytes: Number(response.getHeader('content-length') || 0),
-    }));
+    let bytes = 0;
+    const count = (chunk) => {
+      if (chunk && typeof chunk !== 'function') bytes += Buffer.byteLength(chunk);
+    };
+    const write = response.write.bind(response);
+    const end = response.end.bind(response);
+    response.write = (chunk, ...rest) => (count(chunk), write(chunk, ...rest));
+    response.end = (chunk, ...rest) => (count(chunk), end(chunk, ...rest));
+    response.once('finish', () => replies.push({path: pathname, status: response.statusCode, bytes}));
     const handler = routes[pathname];
     return handler ? handler(request, response) !== false : false;
   };
