@@ -75,16 +75,21 @@ mergeInto(LibraryManager.library, {
     // draws (the page names them); the others load once it is on screen. A
     // start on another screen waits for them all (null).
     firstFrameSprites: function() {
-      if (new URLSearchParams(window.location.search).get('start-screen')) return null;
-      return window.rhythmpadsLaunchSprites || null;
+      if (RPCanvas.launchSprites === undefined) {
+        var atLaunch = !new URLSearchParams(window.location.search).get('start-screen');
+        RPCanvas.launchSprites = atLaunch ? window.rhythmpadsLaunchSprites || null : null;
+      }
+      return RPCanvas.launchSprites;
     },
 
-    laterImages: [],  // [sprite id, SVG blob]
+    laterImages: [],  // [sprite id, SVG bytes]
 
     // Resolves once the sprite has its image, or the browser cannot draw it.
-    loadImage: function(id, blob) {
+    // The blob is made here, not when the sprite is added: each costs a
+    // round to the browser's blob registry, which frame 1 need not wait for.
+    loadImage: function(id, bytes) {
       return new Promise(function(resolve) {
-        var url = URL.createObjectURL(blob);
+        var url = URL.createObjectURL(new Blob([bytes], {type: 'image/svg+xml'}));
         var image = new Image();
         image.onload = function() {
           var sprite = RPCanvas.sprites[id];
@@ -324,13 +329,13 @@ mergeInto(LibraryManager.library, {
     var sprite = {width: width, height: height, image: null, captions: [], baked: null};
     RPCanvas.sprites[id] = sprite;
     if (svgLength <= 0) return;
-    var blob = new Blob([HEAPU8.subarray(svg, svg + svgLength)], {type: 'image/svg+xml'});
+    var bytes = HEAPU8.slice(svg, svg + svgLength);
     var first = RPCanvas.firstFrameSprites();
     if (!first || first.indexOf(UTF8ToString(name, nameLength)) >= 0) {
       RPCanvas.pending++;
-      RPCanvas.loadImage(id, blob).then(function() { RPCanvas.loadedOne(); });
+      RPCanvas.loadImage(id, bytes).then(function() { RPCanvas.loadedOne(); });
     } else {
-      RPCanvas.laterImages.push([id, blob]);
+      RPCanvas.laterImages.push([id, bytes]);
     }
   },
 
