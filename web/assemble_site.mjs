@@ -64,13 +64,19 @@ function putHashed(name, bytes) {
   return target;
 }
 
-// The program. Its loader asks for the .wasm and .data by their plain
-// names; the page maps them to the hashed ones (Module.locateFile).
-for (const file of ['rhythmpads.js', 'rhythmpads.wasm', 'rhythmpads.data']) {
+// The program. Its loader goes into the page itself: it comes down the link
+// with the page, where a file of its own would wait a round trip for its
+// request, and nothing else can start before it runs. It asks for the .wasm
+// and .data by their plain names; the page maps them to the hashed ones
+// (Module.locateFile).
+const program = (file) => {
   const from = path.join(programDir, file);
   if (!fs.existsSync(from)) fail(from + ' is missing: build the web program first');
-  putHashed(file, fs.readFileSync(from));
-}
+  return fs.readFileSync(from);
+};
+const loader = program('rhythmpads.js').toString('utf8');
+if (/<\/script/i.test(loader)) fail('rhythmpads.js holds "</script" and cannot go inline');
+for (const file of ['rhythmpads.wasm', 'rhythmpads.data']) putHashed(file, program(file));
 
 // The maker's files that the page's own origin serves: the availability
 // flag and the privacy policy.
@@ -140,7 +146,8 @@ const page = withHashedNames(fs.readFileSync(path.join(here, 'site', 'index.html
                  .replace('<!-- launch fonts -->', preloads.join('\n'))
                  .replace('__PROGRAM_FILES__', JSON.stringify(programFiles))
                  .replace('__FONTS__', JSON.stringify(fontList))
-                 .replace('__LAUNCH_SPRITES__', JSON.stringify(LAUNCH_SPRITES));
+                 .replace('__LAUNCH_SPRITES__', JSON.stringify(LAUNCH_SPRITES))
+                 .replace('<script src="rhythmpads.js"></script>', () => '<script>' + loader + '</script>');
 fs.writeFileSync(path.join(outDir, 'index.html'), page);
 
 // Recordings, linked where the file system allows it.

@@ -41,7 +41,7 @@ function decoded(reply) {
 const onDisk = (urlPath) => fs.readFileSync(path.join(siteRoot, urlPath === '/' ? 'index.html' : urlPath));
 
 const wasm = siteFile('.', /^rhythmpads\.[0-9a-f]{16}\.wasm$/);
-const program = siteFile('.', /^rhythmpads\.[0-9a-f]{16}\.js$/);
+const data = siteFile('.', /^rhythmpads\.[0-9a-f]{16}\.data$/);
 const font = siteFile('fonts', /\.[0-9a-f]{16}\.woff2$/);
 const recording = siteFile('recordings', /\.(flac|ogg|opus)$/);
 
@@ -54,9 +54,9 @@ const CASES = [
   ['the worker', '/sw.js', 'br', 'br', 'no-cache', /javascript/],
   ['the manifest', '/manifest.webmanifest', 'br', 'br', 'no-cache',
    /^application\/manifest\+json/],
-  ['the program, hashed', program, 'br', 'br', IMMUTABLE, /javascript/],
-  ['its wasm, hashed', wasm, 'gzip', 'gzip', IMMUTABLE, /^application\/wasm/],
-  ['its wasm uncompressed', wasm, '', undefined, IMMUTABLE, /^application\/wasm/],
+  ['its data, hashed', data, 'br', 'br', IMMUTABLE, /^application\/octet-stream/],
+  ['the program, hashed', wasm, 'gzip', 'gzip', IMMUTABLE, /^application\/wasm/],
+  ['the program uncompressed', wasm, '', undefined, IMMUTABLE, /^application\/wasm/],
   ['a font, compressed already', font, 'br', undefined, IMMUTABLE, /^font\/woff2/],
   ['a recording, compressed already', recording, 'gzip, br', undefined, IMMUTABLE, /^audio\//],
   ['the availability flag', FLAG_PATH, 'br', undefined, 'no-cache', /^text\/plain/],
