@@ -38,7 +38,7 @@ mergeInto(LibraryManager.library, {
     // load once it is on screen, and the sprites are baked again with them.
     // A start on another screen waits for them all.
     loadFonts: function(faces) {
-      var atLaunch = !new URLSearchParams(window.location.search).get('start-screen');
+      var atLaunch = RPCanvas.firstFrameSprites() !== null;
       var load = function(list) {
         return Promise.all(list.map(function(face) {
           return new FontFace(face.family, 'url(' + face.url + ')').load().then(function(loaded) {
