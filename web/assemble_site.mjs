@@ -1,7 +1,14 @@
 // Puts the browser site together: the page, the program Emscripten built,
 // the fonts of data/fonts.json (found with fontconfig, as the desktop app
-// finds them, and packed as WOFF2), icons from the app icon, the recordings,
-// and a service worker that knows the shell's files.
+// finds them, cut down to the characters the app draws and packed as WOFF2),
+// icons from the app icon, the recordings, and a service worker that knows
+// the shell's files.
+//
+// What the first frame needs is made small and quick to fetch: every file
+// that does not need a stable address gets its content's hash in its name
+// (so that a host may cache it for good), the page names them all in
+// preload hints so that they download together, and text files are
+// precompressed (NAME.br, NAME.gz) for hosts that send those.
 //
 //   node web/assemble_site.mjs PROGRAM_DIR RECORDINGS_DIR ICON_TOOL OUT_DIR
 //
@@ -10,8 +17,11 @@
 import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
+
+import {appText} from './site_text.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.dirname(here);
@@ -26,34 +36,73 @@ function fail(message) {
   process.exit(1);
 }
 
+// The sprites that the launch screen draws (the logo and the fade from
+// black): the first frame waits for their images and their captions' fonts
+// only.
+const LAUNCH_SPRITES = ['logo', 'spr_black'];
+
+// Debian's Python, which has fontTools and Brotli (another python3 on the
+// PATH may not).
+const PYTHON = fs.existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
+
 fs.rmSync(outDir, {recursive: true, force: true});
 for (const folder of ['fonts', 'icons', 'recordings']) {
   fs.mkdirSync(path.join(outDir, folder), {recursive: true});
 }
 
-// The page and the program.
-for (const file of ['index.html', 'manifest.webmanifest']) {
-  fs.copyFileSync(path.join(here, 'site', file), path.join(outDir, file));
+const hashOf = (bytes) => createHash('sha256').update(bytes).digest('hex').slice(0, 16);
+
+// Site path -> hashed site path, for the page, the manifest and the worker.
+const hashed = {};
+
+// Writes `bytes` as `name` with its hash before the extension.
+function putHashed(name, bytes) {
+  const ext = path.extname(name);
+  const target = name.slice(0, -ext.length) + '.' + hashOf(bytes) + ext;
+  fs.writeFileSync(path.join(outDir, target), bytes);
+  hashed[name] = target;
+  return target;
 }
-for (const file of ['rhythmpads.js', 'rhythmpads.wasm', 'rhythmpads.data']) {
+
+// The program. Its loader goes into the page itself: it comes down the link
+// with the page, where a file of its own would wait a round trip for its
+// request, and nothing else can start before it runs. It asks for the .wasm
+// and .data by their plain names; the page maps them to the hashed ones
+// (Module.locateFile).
+const program = (file) => {
   const from = path.join(programDir, file);
   if (!fs.existsSync(from)) fail(from + ' is missing: build the web program first');
-  fs.copyFileSync(from, path.join(outDir, file));
-}
+  return fs.readFileSync(from);
+};
+const loader = program('rhythmpads.js').toString('utf8');
+if (/<\/script/i.test(loader)) fail('rhythmpads.js holds "</script" and cannot go inline');
+for (const file of ['rhythmpads.wasm', 'rhythmpads.data']) putHashed(file, program(file));
 
 // The maker's files that the page's own origin serves: the availability
 // flag and the privacy policy.
 fs.cpSync(path.join(root, 'data', 'maker_site'), outDir, {recursive: true});
 
-// Fonts: one web font face per family and style, named "<family> <style>".
+// Fonts: one web font face per family and style, named "<family> <style>",
+// holding only the characters the app draws. Every layout feature stays, so
+// that Arabic still joins and the subset keeps the glyphs its joining forms
+// reach.
 const fontTable = JSON.parse(fs.readFileSync(path.join(root, 'data', 'fonts.json'), 'utf8')).fonts;
+const sprites = JSON.parse(fs.readFileSync(path.join(root, 'data', 'sprites.json'), 'utf8')).sprites;
+const launchStyles = new Set(LAUNCH_SPRITES.flatMap(
+    (name) => (sprites[name].captions || []).map((caption) => caption.font || 'ui')));
 const faces = new Map();
-for (const font of Object.values(fontTable)) {
+for (const [styleName, font] of Object.entries(fontTable)) {
   const style = font.style || 'Regular';
-  faces.set(font.family + ' ' + style, {family: font.family, style});
+  const name = font.family + ' ' + style;
+  const face = faces.get(name) || {family: font.family, style, launch: false};
+  face.launch ||= launchStyles.has(styleName);
+  faces.set(name, face);
 }
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'rhythmpads-site-'));
+const textFile = path.join(work, 'text.txt');
+fs.writeFileSync(textFile, appText(root));
 const fontList = [];
-for (const [name, {family, style}] of faces) {
+for (const [name, {family, style, launch}] of faces) {
   const pattern = family + ':style=' + style;
   const found = execFileSync('fc-match', ['-f', '%{family}\n%{file}', pattern], {encoding: 'utf8'});
   const [families, file] = found.split('\n');
@@ -61,20 +110,45 @@ for (const [name, {family, style}] of faces) {
     fail('no font file for "' + pattern + '" (fontconfig offers ' + families + ')');
   }
   const slug = name.toLowerCase().replace(/[^a-z0-9]+/g, '-');
-  const ttf = path.join(outDir, 'fonts', slug + path.extname(file));
-  fs.copyFileSync(file, ttf);
-  execFileSync('woff2_compress', [ttf], {stdio: 'ignore'});
-  fs.rmSync(ttf);
-  fontList.push({family: name, url: 'fonts/' + slug + '.woff2'});
+  const subset = path.join(work, slug + '.woff2');
+  execFileSync(PYTHON, ['-m', 'fontTools.subset', file, '--text-file=' + textFile,
+                        '--layout-features=*', '--flavor=woff2', '--output-file=' + subset]);
+  const url = putHashed('fonts/' + slug + '.woff2', fs.readFileSync(subset));
+  fontList.push({family: name, url, launch});
 }
-fs.writeFileSync(path.join(outDir, 'fonts', 'fonts.json'), JSON.stringify(fontList, null, 1));
+fs.rmSync(work, {recursive: true, force: true});
 
 // Icons from the app icon.
 const icon = path.join(root, 'packaging', 'rhythmpads.svg');
-fs.copyFileSync(icon, path.join(outDir, 'icons', 'icon.svg'));
+putHashed('icons/icon.svg', fs.readFileSync(icon));
 for (const size of [180, 192, 512]) {
-  execFileSync(iconTool, [icon, String(size), path.join(outDir, 'icons', 'icon-' + size + '.png')]);
+  const png = path.join(outDir, 'icons', 'icon-' + size + '.png');
+  execFileSync(iconTool, [icon, String(size), png]);
+  putHashed('icons/icon-' + size + '.png', fs.readFileSync(png));
+  fs.rmSync(png);
 }
+
+// Hashed names in place of the plain ones the sources use, in attributes
+// and in JSON strings alike.
+function withHashedNames(text) {
+  return text.replace(/"([^"]+)"/g, (whole, name) => (hashed[name] ? '"' + hashed[name] + '"' : whole));
+}
+
+// The manifest keeps its name (browsers look for it there); the page names
+// the hashed files, preloads what the first frame needs, and carries the
+// table of font faces.
+fs.writeFileSync(path.join(outDir, 'manifest.webmanifest'),
+                 withHashedNames(fs.readFileSync(path.join(here, 'site', 'manifest.webmanifest'), 'utf8')));
+const preloads = fontList.filter((f) => f.launch).map(
+    (f) => '<link rel="preload" href="' + f.url + '" as="font" type="font/woff2" crossorigin>');
+const programFiles = Object.fromEntries(['rhythmpads.wasm', 'rhythmpads.data'].map((f) => [f, hashed[f]]));
+const page = withHashedNames(fs.readFileSync(path.join(here, 'site', 'index.html'), 'utf8'))
+                 .replace('<!-- launch fonts -->', preloads.join('\n'))
+                 .replace('__PROGRAM_FILES__', JSON.stringify(programFiles))
+                 .replace('__FONTS__', JSON.stringify(fontList))
+                 .replace('__LAUNCH_SPRITES__', JSON.stringify(LAUNCH_SPRITES))
+                 .replace('<script src="rhythmpads.js"></script>', () => '<script>' + loader + '</script>');
+fs.writeFileSync(path.join(outDir, 'index.html'), page);
 
 // Recordings, linked where the file system allows it.
 let recordings = 0;
@@ -94,15 +168,36 @@ for (const file of fs.readdirSync(recordingsDir)) {
 if (recordings === 0) fail('no recordings in ' + recordingsDir);
 
 // The service worker, with the shell's files and versions that change with
-// the shell's and the recordings' content.
-const shell = ['./', 'index.html', 'manifest.webmanifest', 'rhythmpads.js', 'rhythmpads.wasm',
-               'rhythmpads.data', 'fonts/fonts.json', 'icons/icon.svg', 'icons/icon-180.png',
-               'icons/icon-192.png', 'icons/icon-512.png', ...fontList.map((f) => f.url)];
+// the shell's and the recordings' content. The page itself is cached under
+// "./" (the worker takes the copy the page was loaded from).
+const shell = ['./', 'manifest.webmanifest', ...Object.values(hashed)];
 const hash = createHash('sha256');
 for (const file of shell.slice(1)) hash.update(fs.readFileSync(path.join(outDir, file)));
+hash.update(page);
 const worker = fs.readFileSync(path.join(here, 'site', 'sw.js'), 'utf8')
                    .replace('__VERSION__', hash.digest('hex').slice(0, 16))
                    .replace('__RECORDINGS__', recordingsHash.digest('hex').slice(0, 16))
                    .replace('__SHELL__', JSON.stringify(shell));
 fs.writeFileSync(path.join(outDir, 'sw.js'), worker);
-console.log('site: ' + outDir + ' (' + recordings + ' recordings)');
+
+// Precompressed copies of the text files for hosts that serve them, kept
+// where they are smaller. Fonts (WOFF2 is Brotli inside), images and the
+// recordings are compressed already.
+const COMPRESSIBLE = ['.html', '.js', '.json', '.webmanifest', '.wasm', '.data', '.svg', '.txt'];
+const SMALLEST = 512;  // below this a compressed reply saves nothing worth a header
+let precompressed = 0;
+for (const entry of fs.readdirSync(outDir, {recursive: true, withFileTypes: true})) {
+  const file = path.join(entry.parentPath || entry.path, entry.name);
+  if (!entry.isFile() || !COMPRESSIBLE.includes(path.extname(file))) continue;
+  if (file.startsWith(path.join(outDir, 'recordings') + path.sep)) continue;
+  const size = fs.statSync(file).size;
+  if (size < SMALLEST) continue;
+  execFileSync('brotli', ['--best', '--keep', '--force', file]);
+  execFileSync('gzip', ['-9', '--no-name', '--keep', '--force', file]);
+  for (const packed of [file + '.br', file + '.gz']) {
+    if (fs.statSync(packed).size >= size) fs.rmSync(packed);
+  }
+  precompressed++;
+}
+console.log('site: ' + outDir + ' (' + recordings + ' recordings, ' + precompressed +
+            ' files precompressed)');

@@ -38,12 +38,14 @@ function shellSize() {
   const shell = JSON.parse(worker.match(/const SHELL = (\[.*\]);/)[1]).filter((f) => f !== './');
   let raw = 0;
   let packed = 0;
-  for (const file of [...shell, 'sw.js']) {
+  // The page is in the worker's cache as "./".
+  const files = [...shell, 'index.html', 'sw.js'];
+  for (const file of files) {
     const bytes = fs.readFileSync(path.join(site, file));
     raw += bytes.length;
     packed += zlib.gzipSync(bytes, {level: 9}).length;
   }
-  return {files: shell.length + 1, raw, packed};
+  return {files: files.length, raw, packed};
 }
 
 async function openPage(browser, url) {

@@ -7,9 +7,22 @@ const SHELL_CACHE = 'rhythmpads-shell-' + VERSION;
 const RECORDINGS_CACHE = 'rhythmpads-recordings-__RECORDINGS__';
 const CURRENT = [SHELL_CACHE, RECORDINGS_CACHE];
 
+// The shell is taken through the HTTP cache, which holds what the page has
+// fetched already (hashed files are cached for good), so a first visit
+// downloads nothing twice. The page itself is taken at the address it was
+// loaded from, which the HTTP cache knows, and kept as "./".
+async function fillShell() {
+  const cache = await caches.open(SHELL_CACHE);
+  const pages = await self.clients.matchAll({type: 'window', includeUncontrolled: true});
+  const loaded = pages.map((client) => new URL(client.url)).find((url) => isPage(url));
+  const page = await fetch(loaded ? loaded.href : './');
+  if (!page.ok) throw new Error('the page: HTTP ' + page.status);
+  await cache.put('./', page);
+  await cache.addAll(SHELL.filter((path) => path !== './'));
+}
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(SHELL_CACHE).then((cache) => cache.addAll(SHELL))
-                      .then(() => self.skipWaiting()));
+  event.waitUntil(fillShell().then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -36,8 +49,20 @@ async function recording(request) {
   return reply;
 }
 
+function isPage(url) {
+  return url.origin === self.location.origin &&
+         (url.pathname === scopePath || url.pathname === scopePath + 'index.html');
+}
+
+function inShell(url) {
+  return isPage(url) ||
+         (url.origin === self.location.origin &&
+          SHELL.some((path) => url.pathname === scopePath + path));
+}
+
 async function shell(request) {
-  const cached = await caches.match(request, {ignoreSearch: true, cacheName: SHELL_CACHE});
+  const key = isPage(new URL(request.url)) ? './' : request;
+  const cached = await caches.match(key, {ignoreSearch: true, cacheName: SHELL_CACHE});
   return cached || fetch(request);
 }
 
@@ -47,9 +72,7 @@ self.addEventListener('fetch', (event) => {
   const url = new URL(request.url);
   if (inScope(url, 'recordings/')) {
     event.respondWith(recording(request));
-  } else if (url.origin === self.location.origin &&
-             SHELL.some((path) => url.pathname === scopePath + path.replace(/^\.\//, '') ||
-                                  (path === './' && url.pathname === scopePath))) {
+  } else if (inShell(url)) {
     event.respondWith(shell(request));
   }
 });

@@ -54,7 +54,8 @@ CanvasRenderer::CanvasRenderer(const SpriteTable& sprites, const FontTable& font
         svg.clear();
       }
     }
-    rp_canvas_add_sprite(id, svg.data(), static_cast<int>(svg.size()), info.width, info.height);
+    rp_canvas_add_sprite(id, info.name.data(), static_cast<int>(info.name.size()), svg.data(),
+                         static_cast<int>(svg.size()), info.width, info.height);
     for (const SpriteCaption& caption : info.captions) {
       if (caption.text.empty()) continue;
       rp_canvas_add_caption(id, caption.text.data(), static_cast<int>(caption.text.size()),

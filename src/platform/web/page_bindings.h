@@ -10,7 +10,8 @@ extern "C" {
 // --- canvas.js: drawing into the page's one canvas ---
 void rp_canvas_open();
 void rp_canvas_text_style(int style, const char* css_font, int css_len, int right_to_left);
-void rp_canvas_add_sprite(int sprite, const char* svg, int svg_len, int width, int height);
+void rp_canvas_add_sprite(int sprite, const char* name, int name_len, const char* svg, int svg_len,
+                          int width, int height);
 void rp_canvas_add_caption(int sprite, const char* text, int text_len, int style, int rgb, double x,
                            double y, int align);
 int rp_canvas_pending();  // sprites and fonts not loaded yet

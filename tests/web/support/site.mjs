@@ -17,13 +17,24 @@ export const POLICY_PATH = '/PrivacyPolicyPlimbarto.txt';
 
 // Starts a server on a free port. `routes` maps a request path to a handler
 // (request, response); a handler that returns false leaves the request to the
-// files. Resolves to {url, origin, port, requests, stop}; `requests` lists
-// the path of every request, in order.
+// files. Resolves to {url, origin, port, requests, replies, stop}; `requests`
+// lists the path of every request, in order, and `replies` each reply sent
+// as {path, status, bytes} (bytes: its body's length on the wire).
 export async function startSite({routes = {}} = {}) {
   const requests = [];
+  const replies = [];
   const route = (request, response) => {
     const pathname = new URL(request.url, 'http://127.0.0.1').pathname;
     requests.push(pathname);
+    let bytes = 0;
+    const count = (chunk) => {
+      if (chunk && typeof chunk !== 'function') bytes += Buffer.byteLength(chunk);
+    };
+    const write = response.write.bind(response);
+    const end = response.end.bind(response);
+    response.write = (chunk, ...rest) => (count(chunk), write(chunk, ...rest));
+    response.end = (chunk, ...rest) => (count(chunk), end(chunk, ...rest));
+    response.once('finish', () => replies.push({path: pathname, status: response.statusCode, bytes}));
     const handler = routes[pathname];
     return handler ? handler(request, response) !== false : false;
   };
@@ -33,7 +44,7 @@ export async function startSite({routes = {}} = {}) {
     server.close(() => resolve());
     server.closeAllConnections();
   });
-  return {url, origin, port, requests, stop};
+  return {url, origin, port, requests, replies, stop};
 }
 
 // A route answering with this status and body.

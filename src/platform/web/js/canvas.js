@@ -32,23 +32,92 @@ mergeInto(LibraryManager.library, {
       RPCanvas.measurer = document.createElement('canvas').getContext('2d');
       RPCanvas.layout();
       window.addEventListener('resize', RPCanvas.layout);
+      RPCanvas.loadFonts(window.rhythmpadsFonts || []);
+    },
+
+    // Frame 1 waits for the fonts the launch screen draws with; the others
+    // load once it is on screen, and the sprites are baked again with them.
+    // A start on another screen waits for them all.
+    loadFonts: function(faces) {
+      var atLaunch = RPCanvas.firstFrameSprites() !== null;
+      var load = function(list) {
+        return Promise.all(list.map(function(face) {
+          return new FontFace(face.family, 'url(' + face.url + ')').load().then(function(loaded) {
+            document.fonts.add(loaded);
+          });
+        })).catch(function(error) {
+          console.log('rhythmpads: fonts: ' + error.message + '; text uses the browser\'s fonts');
+        });
+      };
+      var first = function(face) { return face.launch || !atLaunch; };
+      var later = faces.filter(function(face) { return !first(face); });
       RPCanvas.pending++;
-      fetch('fonts/fonts.json')
-          .then(function(reply) {
-            if (!reply.ok) throw new Error('HTTP ' + reply.status);
-            return reply.json();
-          })
-          .then(function(faces) {
-            return Promise.all(faces.map(function(face) {
-              return new FontFace(face.family, 'url(' + face.url + ')').load().then(function(loaded) {
-                document.fonts.add(loaded);
-              });
-            }));
-          })
-          .catch(function(error) {
-            console.log('rhythmpads: fonts: ' + error.message + '; text uses the browser\'s fonts');
-          })
-          .then(function() { RPCanvas.loadedOne(); });
+      load(faces.filter(first)).then(function() {
+        RPCanvas.loadedOne();
+      });
+      // After frame 1 has been painted: starting these in its own task would
+      // hold its paint back.
+      var shown = (window.rhythmpadsLoad ? window.rhythmpadsLoad.firstFrame : Promise.resolve())
+                      .then(function() {
+                        return new Promise(function(resolve) {
+                          window.requestAnimationFrame(function() { setTimeout(resolve, 0); });
+                        });
+                      });
+      shown.then(function() { RPCanvas.loadLaterImages(); });
+      RPCanvas.lateFonts = shown.then(function() { return load(later); }).then(function() {
+        if (later.length > 0 && RPCanvas.pending === 0) {
+          RPCanvas.bakeAll();
+          if (RPCanvas.backdrop) RPCanvas.redrawBackdrop();
+        }
+      });
+    },
+
+    // At launch, frame 1 waits for the images of the sprites the launch screen
+    // draws (the page names them); the others load once it is on screen. A
+    // start on another screen waits for them all (null).
+    firstFrameSprites: function() {
+      if (RPCanvas.launchSprites === undefined) {
+        var atLaunch = !new URLSearchParams(window.location.search).get('start-screen');
+        RPCanvas.launchSprites = atLaunch ? window.rhythmpadsLaunchSprites || null : null;
+      }
+      return RPCanvas.launchSprites;
+    },
+
+    laterImages: [],  // [sprite id, SVG bytes]
+
+    // Resolves once the sprite has its image, or the browser cannot draw it.
+    // The blob is made here, not when the sprite is added: each costs a
+    // round to the browser's blob registry, which frame 1 need not wait for.
+    loadImage: function(id, bytes) {
+      return new Promise(function(resolve) {
+        var url = URL.createObjectURL(new Blob([bytes], {type: 'image/svg+xml'}));
+        var image = new Image();
+        image.onload = function() {
+          var sprite = RPCanvas.sprites[id];
+          sprite.image = image;
+          sprite.baked = null;  // it may have been drawn with its captions alone
+          URL.revokeObjectURL(url);
+          resolve();
+        };
+        image.onerror = function() {
+          console.log('rhythmpads: sprite ' + id + ': the browser cannot draw its SVG');
+          URL.revokeObjectURL(url);
+          resolve();
+        };
+        image.src = url;
+      });
+    },
+
+    loadLaterImages: function() {
+      var later = RPCanvas.laterImages;
+      RPCanvas.laterImages = [];
+      if (later.length === 0) return;
+      Promise.all(later.map(function(entry) {
+        return RPCanvas.loadImage(entry[0], entry[1]).then(function() { RPCanvas.lost = true; });
+      })).then(function() {
+        if (RPCanvas.backdrop) RPCanvas.redrawBackdrop();
+        RPCanvas.lost = true;
+      });
     },
 
     // The canvas box is set by the page's style before the first paint: the
@@ -94,10 +163,40 @@ mergeInto(LibraryManager.library, {
       return style.ascent;
     },
 
+    // A sprite is baked when it is first drawn, and the others while the page
+    // is idle: the first frame waits for its own sprites only.
     bakeAll: function() {
       RPCanvas.lost = true;
       RPCanvas.styles.forEach(function(style) { style.ascent = null; });
-      RPCanvas.sprites.forEach(function(sprite) { RPCanvas.bake(sprite); });
+      RPCanvas.sprites.forEach(function(sprite) { if (sprite) sprite.baked = null; });
+      RPCanvas.bakeNext = 0;
+      if (!RPCanvas.bakingWhenIdle) {
+        RPCanvas.bakingWhenIdle = true;
+        RPCanvas.whenIdle(RPCanvas.bakeWhileIdle);
+      }
+    },
+
+    bakeNext: 0,
+    bakingWhenIdle: false,
+    whenIdle: function(callback) {
+      if (window.requestIdleCallback) {
+        window.requestIdleCallback(callback, {timeout: 1000});
+      } else {
+        setTimeout(function() { callback({timeRemaining: function() { return 8; }}); }, 20);
+      }
+    },
+
+    bakeWhileIdle: function(deadline) {
+      var sprites = RPCanvas.sprites;
+      while (RPCanvas.bakeNext < sprites.length && deadline.timeRemaining() > 2) {
+        var sprite = sprites[RPCanvas.bakeNext++];
+        if (sprite && !sprite.baked) RPCanvas.bake(sprite);
+      }
+      if (RPCanvas.bakeNext < sprites.length) {
+        RPCanvas.whenIdle(RPCanvas.bakeWhileIdle);
+      } else {
+        RPCanvas.bakingWhenIdle = false;
+      }
     },
 
     bake: function(sprite) {
@@ -153,7 +252,9 @@ mergeInto(LibraryManager.library, {
     ops: {
       sprite: function(g, index, x, y, w, h, alpha) {
         var sprite = RPCanvas.sprites[index];
-        if (!sprite || !sprite.baked || w === 0 || h === 0) return;
+        if (!sprite || w === 0 || h === 0) return;
+        if (!sprite.baked) RPCanvas.bake(sprite);
+        if (!sprite.baked) return;
         g.globalAlpha = alpha;
         g.drawImage(sprite.baked, x, y, w, h);
       },
@@ -232,25 +333,18 @@ mergeInto(LibraryManager.library, {
   },
 
   rp_canvas_add_sprite__deps: ['$RPCanvas'],
-  rp_canvas_add_sprite: function(id, svg, svgLength, width, height) {
+  rp_canvas_add_sprite: function(id, name, nameLength, svg, svgLength, width, height) {
     var sprite = {width: width, height: height, image: null, captions: [], baked: null};
     RPCanvas.sprites[id] = sprite;
     if (svgLength <= 0) return;
-    var blob = new Blob([HEAPU8.slice(svg, svg + svgLength)], {type: 'image/svg+xml'});
-    var url = URL.createObjectURL(blob);
-    var image = new Image();
-    RPCanvas.pending++;
-    image.onload = function() {
-      sprite.image = image;
-      URL.revokeObjectURL(url);
-      RPCanvas.loadedOne();
-    };
-    image.onerror = function() {
-      console.log('rhythmpads: sprite ' + id + ': the browser cannot draw its SVG');
-      URL.revokeObjectURL(url);
-      RPCanvas.loadedOne();
-    };
-    image.src = url;
+    var bytes = HEAPU8.slice(svg, svg + svgLength);
+    var first = RPCanvas.firstFrameSprites();
+    if (!first || first.indexOf(UTF8ToString(name, nameLength)) >= 0) {
+      RPCanvas.pending++;
+      RPCanvas.loadImage(id, bytes).then(function() { RPCanvas.loadedOne(); });
+    } else {
+      RPCanvas.laterImages.push([id, bytes]);
+    }
   },
 
   rp_canvas_add_caption__deps: ['$RPCanvas'],

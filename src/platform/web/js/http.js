@@ -53,7 +53,12 @@ mergeInto(LibraryManager.library, {
           if (!reply.ok) throw new Error('HTTP ' + reply.status);
           return RPHttp.readCapped(reply, maxBody);
         })
-        .then(function(body) { RPHttp.done.push({id: id, status: 0, body: body}); },
+        .then(function(body) {
+                RPHttp.done.push({id: id, status: 0, body: body});
+                // The first answer at launch is the availability flag's:
+                // downloads that waited for it may start.
+                if (window.rhythmpadsLoad) window.rhythmpadsLoad.reach('background');
+              },
               function() { RPHttp.done.push({id: id, status: -1, body: new Uint8Array(0)}); })
         .then(function() { clearTimeout(timer); });
   },

@@ -25,6 +25,13 @@ mergeInto(LibraryManager.library, {
     downs: [],        // timestamps of presses not yet seen by a frame
     pressToStart: [], // ms from a press's event to the voice it started
     firstFrameAt: null,
+    framesRun: 0,
+    launchFrames: 181,  // the availability gate decides by this frame
+
+    // Marks a step of the page's load (see index.html).
+    reach: function(step) {
+      if (window.rhythmpadsLoad) window.rhythmpadsLoad.reach(step);
+    },
 
     viewPoint: function(event) {
       var box = RPCanvas.canvas.getBoundingClientRect();
@@ -88,7 +95,15 @@ mergeInto(LibraryManager.library, {
       if (RPPage.frameMs.length > 3600) RPPage.frameMs.shift();
       // A press that asked for no sound is done with.
       if (!RPAudio.voices.some(function(v) { return v && !v.source; })) RPPage.pressed = null;
-      if (RPPage.firstFrameAt === null) RPPage.firstFrameAt = end;
+      if (RPPage.firstFrameAt === null) {
+        RPPage.firstFrameAt = end;
+        RPPage.reach('firstFrame');
+        // Only the launch screen asks for the availability flag.
+        if (new URLSearchParams(window.location.search).get('start-screen')) {
+          RPPage.reach('background');
+        }
+      }
+      if (++RPPage.framesRun === RPPage.launchFrames) RPPage.reach('background');
       return going;
     },
 
