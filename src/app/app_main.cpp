@@ -85,15 +85,15 @@ int app_main(int argc, char** argv) {
     if (!trace) return fail(1, "--trace: cannot write " + o.trace_file);
   }
 
-  // The user's own recordings replace generated ones, and with them what the
-  // readout knows of them.
-  note_user_recordings(app->rhythm_sheets(), app->data().sounds,
-                       recording_folders(storage_dir).front(), *platform->log);
   FrameLoop& loop =
       app->attach(*platform, trace.get(), LoopSettings{o.frames, o.screenshots, o.headless},
                   wav ? std::function<void(const std::int16_t*, int)>(
                             [&wav](const std::int16_t* s, int n) { wav->append(s, n); })
                       : nullptr);
+  // The user's own recordings replace generated ones, and with them what the
+  // readout knows of them (after attach, so that its log lines are traced).
+  note_user_recordings(app->rhythm_sheets(), app->data().sounds,
+                       recording_folders(storage_dir).front(), *platform->backend_log);
   app->start(o.start_screen);
   return loop.run();
 }

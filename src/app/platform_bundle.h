@@ -7,6 +7,7 @@
 
 #include "platform/ads.h"
 #include "platform/clock.h"
+#include "platform/debug_log_relay.h"
 #include "platform/device.h"
 #include "platform/dialog.h"
 #include "platform/http_client.h"
@@ -37,6 +38,9 @@ struct PlatformBundle {
   std::shared_ptr<Clock> clock;
   std::shared_ptr<Device> device;
   std::shared_ptr<DebugLog> log;
+  // What backends made before the app's log write to; the app routes it to
+  // its own log, so that their lines reach the trace too.
+  std::shared_ptr<DebugLogRelay> backend_log;
   std::shared_ptr<AdService> ads;
   std::shared_ptr<Dialog> dialog;
   std::vector<Overlay*> overlays;  // top-most first

@@ -1,6 +1,7 @@
 #include "platform/openal/decode_worker.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace rp {
 
@@ -26,6 +27,22 @@ void DecodeWorker::enqueue(int sound) {
   wake_.notify_all();
 }
 
+void DecodeWorker::hurry(int sound) {
+  {
+    std::lock_guard lock(mutex_);
+    if (running_job_ && running_sound_ == sound) return;  // delivers soon anyway
+    std::erase(queue_, sound);
+    queue_.push_front(sound);
+  }
+  wake_.notify_all();
+}
+
+bool DecodeWorker::wait_for_result() {
+  std::unique_lock lock(mutex_);
+  delivered_.wait(lock, [this] { return !finished_.empty() || (!running_job_ && queue_.empty()); });
+  return !finished_.empty();
+}
+
 void DecodeWorker::cancel(int sound) {
   std::lock_guard lock(mutex_);
   std::erase(queue_, sound);
@@ -49,6 +66,20 @@ bool DecodeWorker::busy() {
   return running_job_ || !queue_.empty();
 }
 
+DecodedRecording DecodeWorker::load(int sound) {
+  DecodedRecording recording;
+  try {
+    recording = loader_(sound);
+  } catch (const std::exception& e) {
+    recording = DecodedRecording{};
+    recording.error = std::string("decoding failed: ") + e.what();
+  } catch (...) {
+    recording = DecodedRecording{};
+    recording.error = "decoding failed";
+  }
+  return recording;
+}
+
 void DecodeWorker::run() {
   std::unique_lock lock(mutex_);
   while (true) {
@@ -59,12 +90,14 @@ void DecodeWorker::run() {
     int sound = queue_.front();
     queue_.pop_front();
     running_job_ = true;
+    running_sound_ = sound;
     lock.unlock();
-    DecodedRecording recording = loader_(sound);
+    DecodedRecording recording = load(sound);
     lock.lock();
     running_job_ = false;
     finished_bytes_ += recording.bytes();
     finished_.emplace_back(sound, std::move(recording));
+    delivered_.notify_all();
   }
 }
 

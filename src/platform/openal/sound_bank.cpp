@@ -54,10 +54,12 @@ DecodedRecording SoundBank::load(int sound) const {
                     folder_list(config_.folders) + "; it plays silence";
     return missing;
   }
-  DecodedRecording recording = decode_recording(*file);
+  DecodedRecording recording = decode_recording(*file, config_.limits);
   if (!recording.ok()) {
     recording.error =
         label + "cannot decode " + file->string() + " (" + recording.error + "); it plays silence";
+  } else if (!recording.note.empty()) {
+    recording.note = label + file->string() + " " + recording.note;
   }
   return recording;
 }
@@ -74,13 +76,27 @@ void SoundBank::pump() { take_worker_results(); }
 
 void SoundBank::take_worker_results() {
   for (auto& [sound, recording] : worker_->take_finished()) {
-    // A sound decoded meanwhile by acquire() keeps its buffer.
+    // A sound decoded twice (queued again after an eviction) keeps its buffer.
     if (entries_[sound].state == State::kQueued) install(sound, std::move(recording));
+  }
+}
+
+void SoundBank::wait_until_decoded(int sound) {
+  while (entries_[sound].state == State::kQueued) {
+    if (!worker_->wait_for_result()) {
+      take_worker_results();
+      if (entries_[sound].state != State::kQueued) return;
+      // Nothing running and nothing queued: it was never asked for.
+      worker_->hurry(sound);
+      continue;
+    }
+    take_worker_results();
   }
 }
 
 void SoundBank::install(int sound, DecodedRecording recording) {
   Entry& entry = entries_[sound];
+  if (!recording.note.empty()) entry.problem = std::move(recording.note);
   if (!recording.ok()) {
     entry.state = State::kFailed;
     entry.problem = std::move(recording.error);
@@ -111,37 +127,55 @@ void SoundBank::evict_to_fit(int keep) {
     int victim = -1;
     for (int i = 0; i < size(); ++i) {
       const Entry& e = entries_[i];
-      if (i == keep || e.state != State::kResident || e.users > 0) continue;
+      if (i == keep || e.state != State::kResident || e.users > 0 || e.wanted) continue;
       if (victim < 0 || e.last_use < entries_[victim].last_use) victim = i;
     }
     if (victim < 0) return;  // everything left is playing: over budget for now
     Entry& e = entries_[victim];
     alDeleteBuffers(1, &e.buffer);
     resident_bytes_ -= e.bytes;
+    const bool told = e.reported;
     e = Entry{};
+    e.reported = told;
   }
 }
 
 ALuint SoundBank::acquire(int sound) {
   if (!known(sound)) return 0;
   Entry& entry = entries_[sound];
-  if (entry.state == State::kQueued) {
-    worker_->cancel(sound);
-    take_worker_results();
+  if (entry.state == State::kQueued) take_worker_results();
+  // Never decoded here: the caller's thread draws frames.
+  if (entry.state == State::kUnloaded || entry.state == State::kQueued) {
+    entry.state = State::kQueued;
+    worker_->hurry(sound);
+    if (config_.wait_for_decodes) wait_until_decoded(sound);
   }
-  // Decode here and now, so that the sound starts in this very frame whatever
-  // the worker has done so far.
-  if (entry.state == State::kQueued || entry.state == State::kUnloaded) {
-    install(sound, load(sound));
+  // A failure, or the note of a recording cut at the bound, is told at its
+  // first use, once.
+  if (!entry.reported && !entry.problem.empty() && entry.state != State::kQueued) {
+    log_.line(entry.problem);
+    entry.reported = true;
   }
   if (entry.state == State::kFailed) {
-    if (!entry.reported) log_.line(entry.problem);
-    entry.reported = true;
+    entry.wanted = false;
     return 0;
   }
+  if (entry.state == State::kQueued) {
+    entry.wanted = true;
+    return 0;
+  }
+  entry.wanted = false;
   ++entry.users;
   entry.last_use = ++use_clock_;
   return entry.buffer;
+}
+
+bool SoundBank::pending(int sound) const {
+  return known(sound) && entries_[sound].state == State::kQueued && entries_[sound].wanted;
+}
+
+void SoundBank::give_up(int sound) {
+  if (known(sound)) entries_[sound].wanted = false;
 }
 
 void SoundBank::release(int sound) {

@@ -23,6 +23,10 @@ struct SoundBankConfig {
   std::vector<std::filesystem::path> folders;
   // Decoded PCM kept in OpenAL buffers; least recently used idle buffers go first.
   std::size_t memory_budget_bytes = std::size_t{48} << 20;
+  // acquire() waits for the worker to decode a sound that is not ready (a
+  // run that must be the same every time); otherwise it answers at once.
+  bool wait_for_decodes = false;
+  DecodeLimits limits;
 };
 
 // The recordings as OpenAL buffers, decoded on demand or ahead of time.
@@ -43,11 +47,17 @@ class SoundBank {
   void preload(const std::vector<int>& sounds);
   // Once a frame: turns finished background decodes into buffers.
   void pump();
-  // The buffer of `sound`, decoded at once if it is not ready, counted as in
-  // use until release(). 0 when the sound is unknown or its file is missing or
-  // unreadable (one log line names the file, the first time).
+  // The buffer of `sound`, counted as in use until release(). 0 when the
+  // sound is unknown, its file is missing or unreadable (one log line names
+  // the file, the first time), or it is not decoded yet: then it goes first
+  // in the worker's line, is kept once decoded until it is acquired or
+  // given up, and pending() says so.
   ALuint acquire(int sound);
   void release(int sound);
+  // Not decoded yet, but asked for by acquire() and on its way.
+  [[nodiscard]] bool pending(int sound) const;
+  // No longer waited for: it may go when the room is needed.
+  void give_up(int sound);
 
   [[nodiscard]] bool resident(int sound) const;
   [[nodiscard]] std::size_t resident_bytes() const { return resident_bytes_; }
@@ -64,6 +74,7 @@ class SoundBank {
     std::uint64_t last_use = 0;
     std::string problem;
     bool reported = false;
+    bool wanted = false;  // a press waits for it
   };
 
   // Safe on the worker thread: reads only the immutable configuration.
@@ -71,6 +82,7 @@ class SoundBank {
   void install(int sound, DecodedRecording recording);
   void evict_to_fit(int keep);
   void take_worker_results();
+  void wait_until_decoded(int sound);
 
   const SoundBankConfig config_;
   DebugLog& log_;
