@@ -1,10 +1,10 @@
 #include "app/app_core.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/object_types.h"
 #include "app/screens.h"
+#include "app/strict_text.h"
 #include "data/data_error.h"
 #include "data/sprite_loader.h"
 
@@ -30,19 +30,6 @@ AppData load_data(const std::filesystem::path& dir, const Options& o, const Addr
 }
 
 }  // namespace
-
-std::optional<LocalDate> parse_date(const std::string& text) {
-  LocalDate date;
-  char dash1 = 0;
-  char dash2 = 0;
-  if (text.size() != 10 ||
-      std::sscanf(text.c_str(), "%4d%c%2d%c%2d", &date.year, &dash1, &date.month, &dash2,
-                  &date.day) != 5 ||
-      dash1 != '-' || dash2 != '-' || !date.valid()) {
-    return std::nullopt;
-  }
-  return date;
-}
 
 std::optional<std::string> check_run_options(const Options& o, LoadBehaviour ad_default,
                                              RunChoices* choices) {

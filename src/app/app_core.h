@@ -50,7 +50,6 @@ struct RunChoices {
 std::optional<std::string> check_run_options(const Options& options, LoadBehaviour ad_default,
                                              RunChoices* choices);
 
-std::optional<LocalDate> parse_date(const std::string& text);
 
 // The recordings each screen's pads play, to decode when it is entered.
 std::vector<int> sounds_of_screen(const LayoutSet& layouts, const Catalogue& catalogue,

@@ -182,15 +182,20 @@ TEST_P(CommandLineErrors, AreRefusedBeforeAnythingStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLineErrors,
-    ::testing::Values(BadCommand{"UnknownOption", {"--no-such-option"}, 2},
-                      BadCommand{"FramesNotANumber", {"--frames", "ten"}, 2},
-                      BadCommand{"BadScreenshot", {"--screenshot", "x.png"}, 2},
-                      BadCommand{"UnknownStartScreen", {"--start-screen", "nowhere"}, 2},
-                      BadCommand{"BadDate", {"--today", "2026-02-30", "--frames", "1"}, 2},
-                      BadCommand{"BadAdsMode", {"--ads", "sometimes", "--frames", "1"}, 2},
-                      BadCommand{"UnknownRenderer", {"--renderer", "opengl", "--frames", "1"}, 2},
-                      BadCommand{"MakerServerNotHttps", {"--maker-server", "http://x"}, 3},
-                      BadCommand{"StoreWithUser", {"--store", "https://u@x"}, 3}),
+    ::testing::Values(
+        BadCommand{"UnknownOption", {"--no-such-option"}, 2},
+        BadCommand{"FramesNotANumber", {"--frames", "ten"}, 2},
+        BadCommand{"FramesZero", {"--frames", "0"}, 2},
+        BadCommand{"FramesPastTwoToTheSixtyFour", {"--frames", "18446744073709551616"}, 2},
+        BadCommand{"DateWithAThreeDigitDay", {"--today", "2024-1-011", "--frames", "1"}, 2},
+        BadCommand{"DateWithASignedYear", {"--today", "+024-03-01", "--frames", "1"}, 2},
+        BadCommand{"BadScreenshot", {"--screenshot", "x.png"}, 2},
+        BadCommand{"UnknownStartScreen", {"--start-screen", "nowhere"}, 2},
+        BadCommand{"BadDate", {"--today", "2026-02-30", "--frames", "1"}, 2},
+        BadCommand{"BadAdsMode", {"--ads", "sometimes", "--frames", "1"}, 2},
+        BadCommand{"UnknownRenderer", {"--renderer", "opengl", "--frames", "1"}, 2},
+        BadCommand{"MakerServerNotHttps", {"--maker-server", "http://x"}, 3},
+        BadCommand{"StoreWithUser", {"--store", "https://u@x"}, 3}),
     [](const ::testing::TestParamInfo<BadCommand>& info) { return std::string(info.param.name); });
 
 TEST(ScriptErrors, MalformedInputOrReplyScriptsStopWithStatusThree) {
