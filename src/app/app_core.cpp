@@ -97,7 +97,7 @@ AppCore::AppCore(const std::filesystem::path& data_dir, const Options& options,
 AppCore::~AppCore() = default;
 
 FrameLoop& AppCore::attach(PlatformBundle& platform, TraceWriter* trace, LoopSettings settings,
-                           std::function<void(const std::int16_t*, int)> audio_out) {
+                           std::function<bool(const std::int16_t*, int)> audio_out) {
   calls_ = std::make_unique<CallLog>(trace != nullptr);
   Services& services = game_->services;
   if (trace != nullptr) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ads.h"
@@ -53,6 +54,9 @@ struct PlatformBundle {
   std::function<void(std::int16_t* out, int frames)> render_audio;  // headless only
   std::function<void(const std::vector<int>& sounds)> preload;
   std::function<void(double fps)> pace;  // window only: wait for the next frame
+  // A PNG of the frame just drawn, written whole or not at all; false (and
+  // `problem`) when it could not be. Without it the renderer writes in place.
+  std::function<bool(const std::string& file, std::string* problem)> save_screenshot;
   double display_height = 1280;
 };
 
