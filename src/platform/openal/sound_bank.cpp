@@ -102,6 +102,8 @@ void SoundBank::install(int sound, DecodedRecording recording) {
     entry.problem = std::move(recording.error);
     return;
   }
+  // Room first: OpenAL copies the samples, so both copies live for a moment.
+  evict_to_fit(sound, recording.bytes());
   alGetError();
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
@@ -119,11 +121,10 @@ void SoundBank::install(int sound, DecodedRecording recording) {
   entry.bytes = recording.bytes();
   entry.last_use = ++use_clock_;
   resident_bytes_ += entry.bytes;
-  evict_to_fit(sound);
 }
 
-void SoundBank::evict_to_fit(int keep) {
-  while (resident_bytes_ > config_.memory_budget_bytes) {
+void SoundBank::evict_to_fit(int keep, std::size_t incoming_bytes) {
+  while (resident_bytes_ + incoming_bytes > config_.memory_budget_bytes) {
     int victim = -1;
     for (int i = 0; i < size(); ++i) {
       const Entry& e = entries_[i];

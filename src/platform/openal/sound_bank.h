@@ -80,7 +80,9 @@ class SoundBank {
   // Safe on the worker thread: reads only the immutable configuration.
   [[nodiscard]] DecodedRecording load(int sound) const;
   void install(int sound, DecodedRecording recording);
-  void evict_to_fit(int keep);
+  // Frees idle buffers, least recently used first, until `incoming_bytes`
+  // more fit in the budget (or nothing idle is left).
+  void evict_to_fit(int keep, std::size_t incoming_bytes);
   void take_worker_results();
   void wait_until_decoded(int sound);
 
