@@ -10,13 +10,16 @@ DecodeWorker::DecodeWorker(Loader loader, std::size_t max_waiting_bytes)
   thread_ = std::thread([this] { run(); });
 }
 
-DecodeWorker::~DecodeWorker() {
+DecodeWorker::~DecodeWorker() { stop(); }
+
+void DecodeWorker::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  delivered_.notify_all();
+  if (thread_.joinable()) thread_.join();
 }
 
 void DecodeWorker::enqueue(int sound) {
@@ -39,7 +42,9 @@ void DecodeWorker::hurry(int sound) {
 
 bool DecodeWorker::wait_for_result() {
   std::unique_lock lock(mutex_);
-  delivered_.wait(lock, [this] { return !finished_.empty() || (!running_job_ && queue_.empty()); });
+  delivered_.wait(lock, [this] {
+    return stopping_ || !finished_.empty() || (!running_job_ && queue_.empty());
+  });
   return !finished_.empty();
 }
 
@@ -48,8 +53,8 @@ void DecodeWorker::cancel(int sound) {
   std::erase(queue_, sound);
 }
 
-std::vector<std::pair<int, DecodedRecording>> DecodeWorker::take_finished() {
-  std::vector<std::pair<int, DecodedRecording>> taken;
+std::vector<std::pair<int, LoadedSound>> DecodeWorker::take_finished() {
+  std::vector<std::pair<int, LoadedSound>> taken;
   {
     std::lock_guard lock(mutex_);
     taken.swap(finished_);
@@ -66,15 +71,15 @@ bool DecodeWorker::busy() {
   return running_job_ || !queue_.empty();
 }
 
-DecodedRecording DecodeWorker::load(int sound) {
-  DecodedRecording recording;
+LoadedSound DecodeWorker::load(int sound) {
+  LoadedSound recording;
   try {
     recording = loader_(sound);
   } catch (const std::exception& e) {
-    recording = DecodedRecording{};
+    recording = LoadedSound{};
     recording.error = std::string("decoding failed: ") + e.what();
   } catch (...) {
-    recording = DecodedRecording{};
+    recording = LoadedSound{};
     recording.error = "decoding failed";
   }
   return recording;
@@ -92,10 +97,10 @@ void DecodeWorker::run() {
     running_job_ = true;
     running_sound_ = sound;
     lock.unlock();
-    DecodedRecording recording = load(sound);
+    LoadedSound recording = load(sound);
     lock.lock();
     running_job_ = false;
-    finished_bytes_ += recording.bytes();
+    finished_bytes_ += recording.bytes;
     finished_.emplace_back(sound, std::move(recording));
     delivered_.notify_all();
   }

@@ -5,20 +5,28 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "platform/openal/recording_decoder.h"
-
 namespace rp {
 
-// Decodes recordings on a thread of its own, in the order asked. It only reads
-// files; everything that touches OpenAL stays on the caller's thread, which
-// collects the results with take_finished().
+// What the worker made of one sound: a buffer of the audio library holding
+// it, or why there is none.
+struct LoadedSound {
+  unsigned int buffer = 0;  // an ALuint
+  std::size_t bytes = 0;    // of samples in the buffer
+  std::string error;        // empty on success
+  std::string note;         // a success worth one log line
+  [[nodiscard]] bool ok() const { return error.empty(); }
+};
+
+// Loads sounds on a thread of its own, in the order asked; the caller collects
+// the results with take_finished().
 class DecodeWorker {
  public:
-  using Loader = std::function<DecodedRecording(int sound)>;
+  using Loader = std::function<LoadedSound(int sound)>;
 
   // `loader` runs on the worker thread; whatever it throws becomes that
   // sound's error. The worker pauses while more than `max_waiting_bytes` of
@@ -28,13 +36,16 @@ class DecodeWorker {
   DecodeWorker(const DecodeWorker&) = delete;
   DecodeWorker& operator=(const DecodeWorker&) = delete;
 
+  // Lets the job in progress end, drops the others and joins the thread;
+  // what was finished can still be taken.
+  void stop();
   void enqueue(int sound);
   // Puts `sound` first in line (queueing it if it is not), for a press that
   // waits on it.
   void hurry(int sound);
   // Drops a job that has not started; a job in progress still delivers.
   void cancel(int sound);
-  std::vector<std::pair<int, DecodedRecording>> take_finished();
+  std::vector<std::pair<int, LoadedSound>> take_finished();
   // Blocks until a result waits to be taken (true), or until there is no
   // work left (false).
   bool wait_for_result();
@@ -43,7 +54,7 @@ class DecodeWorker {
 
  private:
   void run();
-  DecodedRecording load(int sound);
+  LoadedSound load(int sound);
 
   Loader loader_;
   std::size_t max_waiting_bytes_;
@@ -51,7 +62,7 @@ class DecodeWorker {
   std::condition_variable wake_;
   std::condition_variable delivered_;
   std::deque<int> queue_;
-  std::vector<std::pair<int, DecodedRecording>> finished_;
+  std::vector<std::pair<int, LoadedSound>> finished_;
   std::size_t finished_bytes_ = 0;
   bool running_job_ = false;
   int running_sound_ = -1;

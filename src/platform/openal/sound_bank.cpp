@@ -1,5 +1,7 @@
 #include "platform/openal/sound_bank.h"
 
+#include <AL/alext.h>
+
 #include <chrono>
 #include <thread>
 
@@ -24,12 +26,24 @@ std::string folder_list(const std::vector<std::filesystem::path>& folders) {
 }  // namespace
 
 SoundBank::SoundBank(SoundBankConfig config, DebugLog& log)
-    : config_(std::move(config)), log_(log), entries_(config_.names.size()) {
+    : config_(std::move(config)),
+      context_(alcGetCurrentContext()),
+      set_thread_context_(reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(
+          alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context") == ALC_TRUE
+              ? alcGetProcAddress(nullptr, "alcSetThreadContext")
+              : nullptr)),
+      log_(log),
+      entries_(config_.names.size()) {
   worker_ =
       std::make_unique<DecodeWorker>([this](int sound) { return load(sound); }, kMaxWaitingBytes);
 }
 
 SoundBank::~SoundBank() {
+  // Buffers the worker made but nobody took yet go too.
+  worker_->stop();
+  for (auto& [sound, loaded] : worker_->take_finished()) {
+    if (loaded.buffer != 0) alDeleteBuffers(1, &loaded.buffer);
+  }
   worker_.reset();
   for (Entry& entry : entries_) {
     if (entry.buffer != 0) alDeleteBuffers(1, &entry.buffer);
@@ -44,24 +58,49 @@ bool SoundBank::resident(int sound) const {
   return known(sound) && entries_[sound].state == State::kResident;
 }
 
-DecodedRecording SoundBank::load(int sound) const {
+LoadedSound SoundBank::upload(int sound, const DecodedRecording& recording) const {
+  LoadedSound loaded;
+  // The context is the process's current one unless this thread has its own.
+  if (set_thread_context_ != nullptr) set_thread_context_(context_);
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, AL_FORMAT_MONO16, recording.samples.data(),
+               static_cast<ALsizei>(recording.bytes()), recording.sample_rate);
+  // The error flag is the context's, shared with the owner's thread, so the
+  // buffer itself says whether it holds the samples.
+  ALint size = 0;
+  if (buffer != 0 && alIsBuffer(buffer) == AL_TRUE) alGetBufferi(buffer, AL_SIZE, &size);
+  if (size <= 0 || static_cast<std::size_t>(size) != recording.bytes()) {
+    if (buffer != 0 && alIsBuffer(buffer) == AL_TRUE) alDeleteBuffers(1, &buffer);
+    loaded.error = "audio: sound " + std::to_string(sound) + " (" + config_.names[sound] +
+                   "): OpenAL refused its buffer; it plays silence";
+    return loaded;
+  }
+  loaded.buffer = buffer;
+  loaded.bytes = recording.bytes();
+  return loaded;
+}
+
+LoadedSound SoundBank::load(int sound) const {
   const std::string& name = config_.names[sound];
   std::string label = "audio: sound " + std::to_string(sound) + " (" + name + "): ";
   auto file = find_recording(config_.folders, name);
   if (!file) {
-    DecodedRecording missing;
+    LoadedSound missing;
     missing.error = label + "no file " + name + ".flac, .ogg or .wav in " +
                     folder_list(config_.folders) + "; it plays silence";
     return missing;
   }
-  DecodedRecording recording = decode_recording(*file, config_.limits);
+  const DecodedRecording recording = decode_recording(*file, config_.limits);
   if (!recording.ok()) {
-    recording.error =
+    LoadedSound failed;
+    failed.error =
         label + "cannot decode " + file->string() + " (" + recording.error + "); it plays silence";
-  } else if (!recording.note.empty()) {
-    recording.note = label + file->string() + " " + recording.note;
+    return failed;
   }
-  return recording;
+  LoadedSound loaded = upload(sound, recording);
+  if (!recording.note.empty()) loaded.note = label + file->string() + " " + recording.note;
+  return loaded;
 }
 
 void SoundBank::preload(const std::vector<int>& sounds) {
@@ -75,9 +114,13 @@ void SoundBank::preload(const std::vector<int>& sounds) {
 void SoundBank::pump() { take_worker_results(); }
 
 void SoundBank::take_worker_results() {
-  for (auto& [sound, recording] : worker_->take_finished()) {
-    // A sound decoded twice (queued again after an eviction) keeps its buffer.
-    if (entries_[sound].state == State::kQueued) install(sound, std::move(recording));
+  for (auto& [sound, loaded] : worker_->take_finished()) {
+    // A sound loaded twice (queued again after an eviction) keeps its first buffer.
+    if (entries_[sound].state == State::kQueued) {
+      install(sound, std::move(loaded));
+    } else if (loaded.buffer != 0) {
+      alDeleteBuffers(1, &loaded.buffer);
+    }
   }
 }
 
@@ -94,31 +137,18 @@ void SoundBank::wait_until_decoded(int sound) {
   }
 }
 
-void SoundBank::install(int sound, DecodedRecording recording) {
+void SoundBank::install(int sound, LoadedSound loaded) {
   Entry& entry = entries_[sound];
-  if (!recording.note.empty()) entry.problem = std::move(recording.note);
-  if (!recording.ok()) {
+  if (!loaded.note.empty()) entry.problem = std::move(loaded.note);
+  if (!loaded.ok()) {
     entry.state = State::kFailed;
-    entry.problem = std::move(recording.error);
+    entry.problem = std::move(loaded.error);
     return;
   }
-  // Room first: OpenAL copies the samples, so both copies live for a moment.
-  evict_to_fit(sound, recording.bytes());
-  alGetError();
-  ALuint buffer = 0;
-  alGenBuffers(1, &buffer);
-  alBufferData(buffer, AL_FORMAT_MONO16, recording.samples.data(),
-               static_cast<ALsizei>(recording.bytes()), recording.sample_rate);
-  if (alGetError() != AL_NO_ERROR) {
-    if (buffer != 0) alDeleteBuffers(1, &buffer);
-    entry.state = State::kFailed;
-    entry.problem = "audio: sound " + std::to_string(sound) + " (" + config_.names[sound] +
-                    "): OpenAL refused its buffer; it plays silence";
-    return;
-  }
+  evict_to_fit(sound, loaded.bytes);
   entry.state = State::kResident;
-  entry.buffer = buffer;
-  entry.bytes = recording.bytes();
+  entry.buffer = loaded.buffer;
+  entry.bytes = loaded.bytes;
   entry.last_use = ++use_clock_;
   resident_bytes_ += entry.bytes;
 }

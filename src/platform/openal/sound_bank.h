@@ -1,6 +1,8 @@
 #pragma once
 
 #include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -29,9 +31,10 @@ struct SoundBankConfig {
   DecodeLimits limits;
 };
 
-// The recordings as OpenAL buffers, decoded on demand or ahead of time.
-// Every OpenAL call happens on the owner's thread, with the owner's context
-// current; the decode worker only reads files.
+// The recordings as OpenAL buffers, decoded on demand or ahead of time. The
+// decode worker reads each file and fills its buffer (with the owner's
+// context as its thread's own), so that a long recording costs the owner's
+// thread, which draws frames, nothing but bookkeeping.
 class SoundBank {
  public:
   SoundBank(SoundBankConfig config, DebugLog& log);
@@ -77,9 +80,10 @@ class SoundBank {
     bool wanted = false;  // a press waits for it
   };
 
-  // Safe on the worker thread: reads only the immutable configuration.
-  [[nodiscard]] DecodedRecording load(int sound) const;
-  void install(int sound, DecodedRecording recording);
+  // On the worker thread: reads only the immutable configuration.
+  [[nodiscard]] LoadedSound load(int sound) const;
+  [[nodiscard]] LoadedSound upload(int sound, const DecodedRecording& recording) const;
+  void install(int sound, LoadedSound loaded);
   // Frees idle buffers, least recently used first, until `incoming_bytes`
   // more fit in the budget (or nothing idle is left).
   void evict_to_fit(int keep, std::size_t incoming_bytes);
@@ -87,6 +91,8 @@ class SoundBank {
   void wait_until_decoded(int sound);
 
   const SoundBankConfig config_;
+  ALCcontext* context_;
+  PFNALCSETTHREADCONTEXTPROC set_thread_context_;
   DebugLog& log_;
   std::vector<Entry> entries_;
   std::uint64_t use_clock_ = 0;
