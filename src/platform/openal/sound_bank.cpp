@@ -59,9 +59,16 @@ bool SoundBank::resident(int sound) const {
 }
 
 LoadedSound SoundBank::upload(int sound, const DecodedRecording& recording) const {
-  LoadedSound loaded;
-  // The context is the process's current one unless this thread has its own.
+  // The context is the process's current one unless this thread has its own,
+  // which it drops again: a thread that ends holding one leaks it.
   if (set_thread_context_ != nullptr) set_thread_context_(context_);
+  LoadedSound loaded = fill_buffer(sound, recording);
+  if (set_thread_context_ != nullptr) set_thread_context_(nullptr);
+  return loaded;
+}
+
+LoadedSound SoundBank::fill_buffer(int sound, const DecodedRecording& recording) const {
+  LoadedSound loaded;
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   alBufferData(buffer, AL_FORMAT_MONO16, recording.samples.data(),

@@ -83,6 +83,7 @@ class SoundBank {
   // On the worker thread: reads only the immutable configuration.
   [[nodiscard]] LoadedSound load(int sound) const;
   [[nodiscard]] LoadedSound upload(int sound, const DecodedRecording& recording) const;
+  [[nodiscard]] LoadedSound fill_buffer(int sound, const DecodedRecording& recording) const;
   void install(int sound, LoadedSound loaded);
   // Frees idle buffers, least recently used first, until `incoming_bytes`
   // more fit in the budget (or nothing idle is left).
