@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -268,6 +269,25 @@ TEST(ScriptErrors, MalformedInputOrReplyScriptsStopWithStatusThree) {
     EXPECT_EQ(run.run(), 3) << replies;
     EXPECT_NE(run.stderr_text().find("replies.txt"), std::string::npos) << run.stderr_text();
   }
+}
+
+TEST(ScriptErrors, SpecialFilesAsScriptsStopWithStatusThreeWithoutWaiting) {
+  const fs::path folder = fs::temp_directory_path() / ("rp-fifo-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path fifo = folder / "script.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // a blocking open would wait for a writer
+  for (const char* option : {"--input", "--http-replies"}) {
+    for (const std::string& file : {fifo.string(), std::string("/dev/zero")}) {
+      SCOPED_TRACE(std::string(option) + " " + file);
+      HeadlessRun run;
+      run.no_trace().frames(10).arg(option).arg(file);
+      EXPECT_EQ(run.run(), 3);
+      const std::string& err = run.stderr_text();
+      EXPECT_NE(err.find(file), std::string::npos) << err;
+      EXPECT_NE(err.find("is not a regular file"), std::string::npos) << err;
+    }
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace
