@@ -7,6 +7,9 @@
 # audio device rested, and the underrun count.
 #   bench/window.sh [BUILD_DIR] [-- APP OPTIONS]   e.g. -- --renderer accelerated
 # RP_BENCH_SECONDS sets the length of each CPU case (default 10).
+# RP_BENCH_FIRST_PRESS=FILE instead puts FILE in place of pad 1's recording
+# and times the first press while it decodes: press to sound and the longest
+# frame around it (frame times from the trace, read through a named pipe).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
@@ -37,5 +40,8 @@ done
 # a named pipe and reads it.
 mkdir -p "$work/xdg" "$work/storage"
 printf '[general]\ndrivers = wave\n[wave]\nfile = %s/out.wav\n' "$work" >"$work/xdg/alsoft.conf"
+first_press=()
+[[ -n ${RP_BENCH_FIRST_PRESS:-} ]] && first_press=(--first-press-of "$RP_BENCH_FIRST_PRESS")
 XDG_CONFIG_HOME=$work/xdg /usr/bin/python3 bench/window_bench.py --app "$app" \
-  --display "$display" --work "$work" --seconds "${RP_BENCH_SECONDS:-10}" -- "$@"
+  --display "$display" --work "$work" --seconds "${RP_BENCH_SECONDS:-10}" \
+  "${first_press[@]}" -- "$@"

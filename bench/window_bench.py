@@ -226,6 +226,72 @@ def summary(latencies):
             f"({', '.join(f'{x:.1f}' for x in latencies)})")
 
 
+class TraceTimes(threading.Thread):
+    """Reads the app's trace from a named pipe, noting when each frame's line
+    arrived: the gaps between them are the frame times."""
+
+    def __init__(self, path):
+        super().__init__(daemon=True)
+        self.path = path
+        os.mkfifo(path)
+        self.arrivals = []
+
+    def run(self):
+        fd = os.open(self.path, os.O_RDONLY)  # waits for the app
+        try:
+            while piece := os.read(fd, 1 << 20):
+                now = time.monotonic()
+                self.arrivals += [now] * piece.count(b"\n")
+        finally:
+            os.close(fd)
+
+    def longest_frame(self, start, end):
+        times = [t for t in self.arrivals if start <= t <= end]
+        return max((b - a for a, b in zip(times, times[1:])), default=0.0)
+
+
+def first_press(args):
+    """The first press of pad 1 while its recording (args.first_press_of, a
+    long one) is still being decoded: press to sound, and the longest frame
+    from half a second before the press to a second after its sound."""
+    folder = os.path.join(args.work, "storage", "recordings")
+    os.makedirs(folder, exist_ok=True)
+    extension = os.path.splitext(args.first_press_of)[1]
+    os.symlink(os.path.abspath(args.first_press_of), os.path.join(folder, "r1_s1" + extension))
+    wave_path = os.path.join(args.work, "out.wav")
+    writer = PipeReader(wave_path)
+    writer.start()
+    trace = TraceTimes(os.path.join(args.work, "trace.jsonl"))
+    trace.start()
+    display = x11_probe.Display(args.display)
+    app = App(args.app, args.display, args.work,
+              args.app_args + ["--trace", trace.path])
+    try:
+        while not trace.arrivals:
+            time.sleep(0.01)
+        shown = trace.arrivals[0]
+        time.sleep(0.2)
+        pressed = click(display, app, PAD_1)
+        time.sleep(3)
+        log = app.log_text()
+    finally:
+        app.stop()
+        writer.join(timeout=10)
+        trace.join(timeout=10)
+        display.close()
+    period = int(re.findall(r'Found period_size = "(\d+)"', log)[-1])
+    data_at, block_align, mono = read_wave(bytes(writer.data))
+    runs = WriterRuns(writer.steps, data_at, block_align, period)
+    latency = press_to_sound(runs, mono, [pressed])[0]
+    sounded = pressed + latency / 1000
+    cut = re.search(r"plays its first [^ ]+", log)
+    print(f"recording: {args.first_press_of} ({cut.group(0) if cut else 'whole'})")
+    print(f"pressed {1000 * (pressed - shown):.0f} ms after frame 0")
+    print(f"press to sound: {latency:.1f} ms")
+    print(f"longest frame around it: {1000 * trace.longest_frame(pressed - 0.5, sounded + 1):.1f} ms")
+    print(f"longest frame after frame 0: {1000 * trace.longest_frame(shown, sounded + 1):.1f} ms")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
@@ -235,8 +301,11 @@ def main():
     parser.add_argument("--presses", type=int, default=12)
     parser.add_argument("--rested-presses", type=int, default=3)
     parser.add_argument("--rest", type=float, default=3, help="seconds of silence before those")
+    parser.add_argument("--first-press-of", help="a recording for pad 1: time its first press")
     parser.add_argument("app_args", nargs="*")
     args = parser.parse_args()
+    if args.first_press_of:
+        return first_press(args)
 
     wave_path = os.path.join(args.work, "out.wav")
     writer = PipeReader(wave_path)

@@ -15,7 +15,7 @@ namespace {
 const std::filesystem::path& sprite_data_dir() {
   static const std::filesystem::path dir = [] {
     for (const char* image : {"images/pad_face.svg", "images/pad_glyph.svg", "images/a.png"}) {
-      write_scratch_file(std::filesystem::path("sprites") / image, "<svg/>");
+      write_scratch_file(std::filesystem::path("sprites") / image, "<svg></svg>");
     }
     return scratch_dir() / "sprites";
   }();

@@ -1,10 +1,10 @@
 #include "app/app_core.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/object_types.h"
 #include "app/screens.h"
+#include "app/strict_text.h"
 #include "data/data_error.h"
 #include "data/sprite_loader.h"
 
@@ -30,19 +30,6 @@ AppData load_data(const std::filesystem::path& dir, const Options& o, const Addr
 }
 
 }  // namespace
-
-std::optional<LocalDate> parse_date(const std::string& text) {
-  LocalDate date;
-  char dash1 = 0;
-  char dash2 = 0;
-  if (text.size() != 10 ||
-      std::sscanf(text.c_str(), "%4d%c%2d%c%2d", &date.year, &dash1, &date.month, &dash2,
-                  &date.day) != 5 ||
-      dash1 != '-' || dash2 != '-' || !date.valid()) {
-    return std::nullopt;
-  }
-  return date;
-}
 
 std::optional<std::string> check_run_options(const Options& o, LoadBehaviour ad_default,
                                              RunChoices* choices) {
@@ -110,7 +97,7 @@ AppCore::AppCore(const std::filesystem::path& data_dir, const Options& options,
 AppCore::~AppCore() = default;
 
 FrameLoop& AppCore::attach(PlatformBundle& platform, TraceWriter* trace, LoopSettings settings,
-                           std::function<void(const std::int16_t*, int)> audio_out) {
+                           std::function<bool(const std::int16_t*, int)> audio_out) {
   calls_ = std::make_unique<CallLog>(trace != nullptr);
   Services& services = game_->services;
   if (trace != nullptr) {
@@ -123,6 +110,7 @@ FrameLoop& AppCore::attach(PlatformBundle& platform, TraceWriter* trace, LoopSet
                 platform.clock.get(), platform.dialog.get(), platform.device.get(),
                 platform.log.get(),   platform.ads.get()};
   }
+  if (platform.backend_log) platform.backend_log->route_to(services.log);
   game_->display_height = platform.display_height;
   world_->set_renderer(platform.renderer.get());
   loop_ = std::make_unique<FrameLoop>(

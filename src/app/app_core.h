@@ -50,8 +50,6 @@ struct RunChoices {
 std::optional<std::string> check_run_options(const Options& options, LoadBehaviour ad_default,
                                              RunChoices* choices);
 
-std::optional<LocalDate> parse_date(const std::string& text);
-
 // The recordings each screen's pads play, to decode when it is entered.
 std::vector<int> sounds_of_screen(const LayoutSet& layouts, const Catalogue& catalogue,
                                   const std::string& screen);
@@ -77,7 +75,7 @@ class AppCore {
   // Points the handlers at the platform's backends, through recording
   // wrappers when `trace` is given, and makes the frame loop.
   FrameLoop& attach(PlatformBundle& platform, TraceWriter* trace, LoopSettings settings,
-                    std::function<void(const std::int16_t*, int)> audio_out = nullptr);
+                    std::function<bool(const std::int16_t*, int)> audio_out = nullptr);
   // Frame 0 on the first screen (the launch screen, or `start_screen` with
   // the shared state at its launch values).
   void start(const std::string& start_screen);

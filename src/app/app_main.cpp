@@ -8,6 +8,7 @@
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/platform_setup.h"
+#include "app/screenshot_file.h"
 #include "app/trace_writer.h"
 #include "app/user_recordings.h"
 #include "data/data_error.h"
@@ -81,21 +82,34 @@ int app_main(int argc, char** argv) {
   }
   std::unique_ptr<TraceWriter> trace;
   if (!o.trace_file.empty()) {
-    trace = TraceWriter::to_file(o.trace_file);
-    if (!trace) return fail(1, "--trace: cannot write " + o.trace_file);
+    trace = TraceWriter::to_file(o.trace_file, &problem);
+    if (!trace) return fail(1, "--trace: " + problem);
   }
+  Renderer* renderer = platform->renderer.get();
+  platform->save_screenshot = [renderer](const std::string& file, std::string* why) {
+    return save_screenshot_file(*renderer, file, why);
+  };
 
-  // The user's own recordings replace generated ones, and with them what the
-  // readout knows of them.
-  note_user_recordings(app->rhythm_sheets(), app->data().sounds,
-                       recording_folders(storage_dir).front(), *platform->log);
   FrameLoop& loop =
       app->attach(*platform, trace.get(), LoopSettings{o.frames, o.screenshots, o.headless},
-                  wav ? std::function<void(const std::int16_t*, int)>(
-                            [&wav](const std::int16_t* s, int n) { wav->append(s, n); })
+                  wav ? std::function<bool(const std::int16_t*, int)>(
+                            [&wav](const std::int16_t* s, int n) { return wav->append(s, n); })
                       : nullptr);
+  // The user's own recordings replace generated ones, and with them what the
+  // readout knows of them (after attach, so that its log lines are traced).
+  note_user_recordings(app->rhythm_sheets(), app->data().sounds,
+                       recording_folders(storage_dir).front(), *platform->backend_log);
   app->start(o.start_screen);
-  return loop.run();
+  const int status = loop.run();
+  // Every output is put under its name, or the run says which was lost and
+  // leaves the others unwritten too.
+  if (!loop.output_problem().empty()) {
+    const bool sound_lost = wav && !wav->problem().empty();
+    return fail(1, sound_lost ? "--audio-out: " + wav->problem() : loop.output_problem());
+  }
+  if (wav && !wav->finish()) return fail(1, "--audio-out: " + wav->problem());
+  if (trace && !trace->finish()) return fail(1, "--trace: " + trace->problem());
+  return status;
 }
 
 }  // namespace rp

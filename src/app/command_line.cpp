@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/options.h"
+#include "app/strict_text.h"
 
 namespace rp {
 
@@ -9,15 +10,14 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
   CLI::App cli{"rhythmpads: looped percussion rhythms of nine regional styles"};
   cli.set_version_flag("--version", std::string("rhythmpads ") + RP_VERSION);
   std::vector<std::string> shots;
-  long frames = 0;
+  std::string frames;
   std::string today;
   std::string maker;
   std::string store;
   std::string ads;
   cli.add_flag("--headless", options.headless,
                "no window and no audio device; frame-paced by the frame count");
-  auto* frames_opt =
-      cli.add_option("--frames", frames, "end after frame N")->check(CLI::NonNegativeNumber);
+  auto* frames_opt = cli.add_option("--frames", frames, "end after frame N (1 to 2^62)");
   cli.add_option("--input", options.input_file, "scripted pointer and dialog input");
   cli.add_option("--trace", options.trace_file, "one JSON object per frame (JSON Lines)");
   cli.add_option("--screenshot", shots, "F:FILE, a PNG of what frame F drew (repeatable)");
@@ -42,7 +42,14 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
     const int status = cli.exit(e);
     return status == 0 ? 0 : 2;
   }
-  if (*frames_opt) options.frames = frames;
+  if (*frames_opt) {
+    const auto count = parse_frame_count(frames);
+    if (!count) {
+      std::cerr << "--frames: \"" << frames << "\" is not a whole number from 1 to 2^62\n";
+      return 2;
+    }
+    options.frames = static_cast<long>(*count);
+  }
   if (*today_opt) options.today = today;
   if (*maker_opt) options.maker_server = maker;
   if (*store_opt) options.store = store;

@@ -1,12 +1,10 @@
 #include "app/frame_loop.h"
 
-#include <iostream>
-
 namespace rp {
 
 FrameLoop::FrameLoop(World& world, SharedState& state, PlatformBundle& platform,
                      const Services& services, CallLog& calls, TraceWriter* trace,
-                     std::function<void(const std::int16_t*, int)> audio_out,
+                     std::function<bool(const std::int16_t*, int)> audio_out,
                      std::function<std::vector<int>(const std::string&)> screen_sounds,
                      LoopSettings settings)
     : world_(world),
@@ -23,17 +21,19 @@ FrameLoop::FrameLoop(World& world, SharedState& state, PlatformBundle& platform,
 void FrameLoop::start(const std::string& screen) {
   world_.start(screen);
   if (platform_.preload) platform_.preload(screen_sounds_(world_.screen()));
-  if (trace_ != nullptr) trace_->write_frame(world_, state_, calls_);
+  if (trace_ != nullptr && !trace_->write_frame(world_, state_, calls_)) {
+    output_problem_ = "--trace: " + trace_->problem();
+  }
 }
 
 bool FrameLoop::going_on() const {
-  if (world_.ended() || quit_) return false;
+  if (world_.ended() || quit_ || !output_problem_.empty()) return false;
   return !(settings_.frames && world_.frame() >= *settings_.frames);
 }
 
 int FrameLoop::run() {
   while (going_on()) run_one_frame();
-  return 0;
+  return output_problem_.empty() ? 0 : 1;
 }
 
 bool FrameLoop::step() {
@@ -108,16 +108,27 @@ void FrameLoop::run_one_frame() {
   // 3. The frame's block of sound (headless: exactly one block a frame).
   if (platform_.render_audio) {
     platform_.render_audio(audio_block_.data(), kSamplesPerFrame);
-    if (audio_out_) audio_out_(audio_block_.data(), kSamplesPerFrame);
-  }
-
-  // 4. What the frame showed and did.
-  if (const auto shot = settings_.screenshots.find(frame); shot != settings_.screenshots.end()) {
-    if (!platform_.renderer->save_png(shot->second)) {
-      std::cerr << "rhythmpads: could not write screenshot " << shot->second << '\n';
+    if (audio_out_ && !audio_out_(audio_block_.data(), kSamplesPerFrame) &&
+        output_problem_.empty()) {
+      output_problem_ = "--audio-out: the sound could not be written";
     }
   }
-  if (trace_ != nullptr) trace_->write_frame(world_, state_, calls_);
+
+  // 4. What the frame showed and did. A lost output ends the run: it is what
+  // the run was for.
+  if (const auto shot = settings_.screenshots.find(frame); shot != settings_.screenshots.end()) {
+    std::string problem;
+    const bool saved = platform_.save_screenshot ? platform_.save_screenshot(shot->second, &problem)
+                                                 : platform_.renderer->save_png(shot->second);
+    if (!saved && output_problem_.empty()) {
+      output_problem_ =
+          "--screenshot: " + (problem.empty() ? "cannot write " + shot->second : problem);
+    }
+  }
+  if (trace_ != nullptr && !trace_->write_frame(world_, state_, calls_) &&
+      output_problem_.empty()) {
+    output_problem_ = "--trace: " + trace_->problem();
+  }
 
   // 5. A change of screen takes effect between frames.
   const std::string before = world_.screen();

@@ -30,12 +30,15 @@ class FrameLoop {
   // the loop polls HTTP and adverts through them too.
   FrameLoop(World& world, SharedState& state, PlatformBundle& platform, const Services& services,
             CallLog& calls, TraceWriter* trace,
-            std::function<void(const std::int16_t*, int)> audio_out,
+            std::function<bool(const std::int16_t*, int)> audio_out,
             std::function<std::vector<int>(const std::string& screen)> screen_sounds,
             LoopSettings settings);
   void start(const std::string& screen);
-  // Runs frames until the app ends; returns the exit status.
+  // Runs frames until the app ends; returns the exit status: 1 when an
+  // output (trace, sound, screenshot) could not be written, which ends the run.
   int run();
+  // Why the run ended early: the output that failed and its reason.
+  [[nodiscard]] const std::string& output_problem() const { return output_problem_; }
   // One frame, for hosts that drive frames themselves (a browser's animation
   // callback). False once the app has ended, and then nothing runs.
   bool step();
@@ -51,10 +54,11 @@ class FrameLoop {
   const Services& services_;
   CallLog& calls_;
   TraceWriter* trace_;
-  std::function<void(const std::int16_t*, int)> audio_out_;
+  std::function<bool(const std::int16_t*, int)> audio_out_;
   std::function<std::vector<int>(const std::string&)> screen_sounds_;
   LoopSettings settings_;
   bool quit_ = false;
+  std::string output_problem_;
   bool app_had_button_ = false;  // the app's pointer is down
   Overlay* captured_by_ = nullptr;
   std::vector<std::int16_t> audio_block_;

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ads.h"
 #include "platform/clock.h"
+#include "platform/debug_log_relay.h"
 #include "platform/device.h"
 #include "platform/dialog.h"
 #include "platform/http_client.h"
@@ -37,6 +39,9 @@ struct PlatformBundle {
   std::shared_ptr<Clock> clock;
   std::shared_ptr<Device> device;
   std::shared_ptr<DebugLog> log;
+  // What backends made before the app's log write to; the app routes it to
+  // its own log, so that their lines reach the trace too.
+  std::shared_ptr<DebugLogRelay> backend_log;
   std::shared_ptr<AdService> ads;
   std::shared_ptr<Dialog> dialog;
   std::vector<Overlay*> overlays;  // top-most first
@@ -49,6 +54,9 @@ struct PlatformBundle {
   std::function<void(std::int16_t* out, int frames)> render_audio;  // headless only
   std::function<void(const std::vector<int>& sounds)> preload;
   std::function<void(double fps)> pace;  // window only: wait for the next frame
+  // A PNG of the frame just drawn, written whole or not at all; false (and
+  // `problem`) when it could not be. Without it the renderer writes in place.
+  std::function<bool(const std::string& file, std::string* problem)> save_screenshot;
   double display_height = 1280;
 };
 

@@ -45,6 +45,7 @@ std::unique_ptr<PlatformBundle> make_platform(PlatformInputs in, std::string* er
 
   // Debug log and device.
   bundle->log = std::make_shared<SdlDebugLog>();
+  bundle->backend_log = std::make_shared<DebugLogRelay>(*bundle->log);
   if (o.headless) {
     bundle->device = std::make_shared<HeadlessDevice>();
   } else {
@@ -129,9 +130,9 @@ std::unique_ptr<PlatformBundle> make_platform(PlatformInputs in, std::string* er
   sound_config.folders = recording_folders(in.storage_dir);
   // Enough for most of a screen's loops; the rest decode when pressed.
   sound_config.memory_budget_bytes = std::size_t{32} << 20;
-  std::shared_ptr<OpenAlMixer> mixer = o.headless
-                                           ? OpenAlMixer::open_loopback(sound_config, *bundle->log)
-                                           : OpenAlMixer::open_device(sound_config, *bundle->log);
+  std::shared_ptr<OpenAlMixer> mixer =
+      o.headless ? OpenAlMixer::open_loopback(sound_config, *bundle->backend_log)
+                 : OpenAlMixer::open_device(sound_config, *bundle->backend_log);
   if (mixer) {
     bundle->mixer = mixer;
     bundle->preload = [mixer](const std::vector<int>& sounds) { mixer->preload(sounds); };

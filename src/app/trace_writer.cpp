@@ -1,23 +1,26 @@
 #include "app/trace_writer.h"
 
-#include <fstream>
-
 namespace rp {
 
 using Json = nlohmann::ordered_json;
 
-std::unique_ptr<TraceWriter> TraceWriter::to_file(const std::string& path) {
-  auto out = std::make_shared<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-  if (!*out) return nullptr;
-  return std::make_unique<TraceWriter>([out](const std::string& line) {
-    *out << line << '\n';
-    out->flush();
-  });
+std::unique_ptr<TraceWriter> TraceWriter::to_file(const std::string& path, std::string* problem) {
+  std::shared_ptr<OutputFile> file = OutputFile::create(path, problem);
+  if (!file) return nullptr;
+  // A line a write, so that a reader of a pipe sees each frame as it ends.
+  auto writer = std::make_unique<TraceWriter>(
+      [out = file.get()](const std::string& line) { return out->write(line + '\n'); });
+  writer->file_ = std::move(file);
+  return writer;
 }
 
-void TraceWriter::write_frame(const World& world, const SharedState& state, CallLog& calls) {
-  sink_(frame_line(world, state, calls));
+bool TraceWriter::write_frame(const World& world, const SharedState& state, CallLog& calls) {
+  return sink_(frame_line(world, state, calls));
 }
+
+bool TraceWriter::finish() { return !file_ || file_->finish(); }
+
+std::string TraceWriter::problem() const { return file_ ? file_->problem() : std::string(); }
 
 std::string TraceWriter::frame_line(const World& world, const SharedState& state, CallLog& calls) {
   Json line;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/shared_state.h"
+#include "platform/output_file.h"
 #include "platform/trace/call_log.h"
 #include "runtime/world.h"
 
@@ -15,17 +16,24 @@ namespace rp {
 // goes to a sink: a file (JSON Lines) or the page's trace array.
 class TraceWriter {
  public:
-  using LineSink = std::function<void(const std::string& line)>;
+  // False when the line could not be written.
+  using LineSink = std::function<bool(const std::string& line)>;
   explicit TraceWriter(LineSink sink) : sink_(std::move(sink)) {}
-  // nullptr when the file cannot be opened for writing.
-  static std::unique_ptr<TraceWriter> to_file(const std::string& path);
+  // Written beside `path` and put in its place by finish(). Null, with
+  // `problem` set, when the file cannot be made.
+  static std::unique_ptr<TraceWriter> to_file(const std::string& path, std::string* problem);
 
-  void write_frame(const World& world, const SharedState& state, CallLog& calls);
+  // False once a line could not be written; problem() says why.
+  bool write_frame(const World& world, const SharedState& state, CallLog& calls);
+  // The file under its final name; false (and problem()) when it could not be.
+  bool finish();
+  [[nodiscard]] std::string problem() const;
   // The frame's line, without its end of line.
   static std::string frame_line(const World& world, const SharedState& state, CallLog& calls);
 
  private:
   LineSink sink_;
+  std::shared_ptr<OutputFile> file_;
 };
 
 }  // namespace rp

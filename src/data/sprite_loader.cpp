@@ -1,6 +1,7 @@
 #include "data/sprite_loader.h"
 
 #include "data/json_file.h"
+#include "data/svg_check.h"
 
 namespace rp {
 
@@ -52,9 +53,8 @@ SpriteTable load_sprites(const std::filesystem::path& data_dir, const FontTable&
       if (info.file.find("..") != std::string::npos || info.file.front() == '/') {
         entry.fail("\"file\" must lie inside the data folder");
       }
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(data_dir / info.file, ec)) {
-        entry.fail("image file " + info.file + " is missing");
+      if (const auto problem = svg_file_problem(data_dir / info.file)) {
+        entry.fail("image file " + (data_dir / info.file).string() + " " + *problem);
       }
     }
     if (entry.has("captions")) {

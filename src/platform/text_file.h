@@ -6,9 +6,10 @@
 
 namespace rp {
 
-// Reads a whole file, a regular one or a pipe, of at most `max_bytes`. On
-// failure returns false and says why in `problem` ("missing", "is a folder",
-// "cannot be read", "too large").
+// Reads a whole regular file of at most `max_bytes`, never waiting on a FIFO
+// or device in its place. On failure returns false and says why in `problem`
+// ("missing", "is a folder", "is not a regular file", "cannot be read", "too
+// large").
 bool read_text_file(const std::filesystem::path& path, std::size_t max_bytes, std::string* text,
                     std::string* problem);
 

@@ -1,6 +1,7 @@
 #include "platform/curl/curl_http_client.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -258,7 +259,11 @@ TEST(CurlHttpClientCreate, AnUnusableCaFileIsReportedByName) {
   TempFolder folder;
   const std::string not_pem = folder.path() + "/not_pem.crt";
   write_file(not_pem, "hello");
-  for (const std::string& file : {folder.path() + "/missing.pem", not_pem, folder.path()}) {
+  // A FIFO with no writer would hang a blocking open for good.
+  const std::string fifo = folder.path() + "/fifo.pem";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& file :
+       {folder.path() + "/missing.pem", not_pem, folder.path(), fifo, std::string("/dev/zero")}) {
     SCOPED_TRACE(file);
     CurlHttpConfig config;
     config.extra_ca_file = file;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,33 @@ TEST(IniSettingsStore, AFolderInPlaceOfTheFileReadsAsFallbackAndIsNotReplaced) {
   EXPECT_TRUE(fs::is_directory(folder.path() + "/check_.ini"));
   EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"check_.ini"})
       << "no temporary file is left behind";
+}
+
+TEST(IniSettingsStore, SpecialFilesInPlaceOfTheFileReadAsFallbackWithoutWaiting) {
+  TempFolder folder;
+  const std::string file = folder.path() + "/check_.ini";
+  IniSettingsStore store(folder.path());
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);  // a blocking open would wait for a writer
+  EXPECT_EQ(store.read("check_.ini", "day", "num", kFallback), kFallback);
+  fs::remove(file);
+  fs::create_symlink("/dev/zero", file);
+  EXPECT_EQ(store.read("check_.ini", "day", "num", kFallback), kFallback);
+}
+
+TEST(IniSettingsStore, TempFilesLeftByAKilledWriterGoAtTheNextWriteOnceStale) {
+  TempFolder folder;
+  const std::string stale = folder.path() + "/.check_.ini.rhythmpads-writing-AbC123";
+  const std::string fresh = folder.path() + "/.check_.ini.rhythmpads-writing-XyZ789";
+  const std::string unrelated = folder.path() + "/.check_.ini.rhythmpads-writing-notours";
+  for (const std::string& f : {stale, fresh, unrelated}) write_file(f, "[day]\nnum = 1\n");
+  fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::seconds(61));
+  fs::last_write_time(unrelated, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  IniSettingsStore store(folder.path());
+  store.write("check_.ini", "day", "num", 5);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(fresh)) << "a young one may be another writer's";
+  EXPECT_TRUE(fs::exists(unrelated)) << "a name that is not ours stays";
+  EXPECT_EQ(store.read("check_.ini", "day", "num", kFallback), 5);
 }
 
 TEST(IniSettingsStore, FileNamesArePlainNamesInTheFolder) {

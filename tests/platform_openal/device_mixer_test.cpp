@@ -53,6 +53,25 @@ class DeviceMixerTest : public ::testing::Test {
   test::RecordingLog log_;
 };
 
+// The frame loop's thread never decodes: a press on a sound not decoded yet
+// starts it once the worker has it, and a stop before then cancels it.
+TEST_F(DeviceMixerTest, APressBeforeItsDecodeStartsWhenTheWorkerHasIt) {
+  auto mixer = open(milliseconds(0));
+  ASSERT_TRUE(mixer);
+  mixer->play(kTone, true, 0);
+  mixer->stop_all();
+  mixer->bank().wait_for_worker();
+  frames_for(*mixer, milliseconds(50));
+  EXPECT_EQ(mixer->busy_voices(), 0) << "a stop cancels a press still waiting";
+
+  auto fresh = open(milliseconds(0));
+  ASSERT_TRUE(fresh);
+  fresh->play(kTone, true, 0);
+  frames_for(*fresh, milliseconds(5000), [&] { return fresh->position(kTone).has_value(); });
+  EXPECT_TRUE(fresh->position(kTone).has_value());
+  EXPECT_EQ(fresh->busy_voices(), 1);
+}
+
 TEST_F(DeviceMixerTest, RestsAfterASilenceAndSoundsAgainOnPlay) {
   auto mixer = open(kRest);
   ASSERT_TRUE(mixer);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "audio_test_support.h"
@@ -39,6 +41,70 @@ TEST(RecordingDecoder, GarbageAndMissingFilesGiveAReason) {
   for (const auto& file : {folder.path() / "bad.flac", folder.path() / "absent.flac"}) {
     DecodedRecording decoded = decode_recording(file);
     EXPECT_FALSE(decoded.ok()) << file;
+    EXPECT_TRUE(decoded.samples.empty());
+  }
+}
+
+// Bounds small enough to cross within a test file, and across chunk ends.
+TEST(RecordingDecoder, KeepsTheBeginningUpToTheTighterBound) {
+  TempFolder folder;
+  const auto samples = test::noise(20000, 3);  // more than two chunks
+  write_recording(folder.path() / "long.flac", samples);
+  struct Case {
+    const char* name;
+    DecodeLimits limits;
+    std::size_t kept;
+    bool noted;
+  };
+  auto limits = [](double seconds, std::size_t bytes) {
+    DecodeLimits l;
+    l.max_seconds = seconds;
+    l.max_bytes = bytes;
+    return l;
+  };
+  const Case cases[] = {
+      {"by time", limits(0.25, 1 << 20), 12000, true},
+      {"by size", limits(600, 2 * 9000), 9000, true},
+      {"a chunk end", limits(600, 2 * 8192), 8192, true},
+      {"exactly the file", limits(600, 2 * 20000), 20000, false},
+      {"room to spare", limits(600, 1 << 20), 20000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedRecording decoded = decode_recording(folder.path() / "long.flac", c.limits);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    ASSERT_EQ(decoded.samples.size(), c.kept);
+    EXPECT_TRUE(std::equal(decoded.samples.begin(), decoded.samples.end(), samples.begin()));
+    EXPECT_EQ(!decoded.note.empty(), c.noted) << decoded.note;
+  }
+}
+
+TEST(RecordingDecoder, RefusesWhatNoRecordingIsWithAReason) {
+  TempFolder folder;
+  write_recording(folder.path() / "fast.wav", test::noise(100, 1), 384000, 1, SF_FORMAT_WAV);
+  write_recording(folder.path() / "slow.wav", test::noise(100, 1), 4000, 1, SF_FORMAT_WAV);
+  write_recording(folder.path() / "wide.wav", test::noise(900, 1), 48000, 9, SF_FORMAT_WAV);
+  std::filesystem::create_directory(folder.path() / "folder.flac");
+  ASSERT_EQ(::mkfifo((folder.path() / "fifo.flac").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder.path() / "zero.wav");
+  DecodeLimits small;
+  small.max_file_bytes = 10;
+  struct Case {
+    const char* file;
+    DecodeLimits limits;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"fast.wav", {}, "384000 Hz"},      {"slow.wav", {}, "4000 Hz"},
+      {"wide.wav", {}, "9 channels"},     {"folder.flac", {}, "is a folder"},
+      {"fifo.flac", {}, "not a regular"}, {"zero.wav", {}, "not a regular"},
+      {"fast.wav", small, "too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    DecodedRecording decoded = decode_recording(folder.path() / c.file, c.limits);
+    EXPECT_FALSE(decoded.ok());
+    EXPECT_NE(decoded.error.find(c.says), std::string::npos) << decoded.error;
     EXPECT_TRUE(decoded.samples.empty());
   }
 }

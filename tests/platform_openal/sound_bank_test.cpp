@@ -29,9 +29,9 @@ class SoundBankTest : public ::testing::Test {
     std::ofstream(folder_.path() / "corrupt.flac") << "fLaC but nothing after that";
   }
 
-  SoundBankConfig config(std::size_t budget = std::size_t{48} << 20) {
+  SoundBankConfig config(std::size_t budget = std::size_t{48} << 20, bool wait = true) {
     return SoundBankConfig{
-        {"a", "b", "", "c", "d", "missing", "corrupt"}, {folder_.path()}, budget};
+        {"a", "b", "", "c", "d", "missing", "corrupt"}, {folder_.path()}, budget, wait};
   }
 
   TempFolder folder_;
@@ -88,6 +88,31 @@ TEST_F(SoundBankTest, AcquireDoesNotWaitForThePreload) {
   bank.wait_for_worker();
   bank.pump();
   EXPECT_TRUE(bank.resident(4));
+}
+
+TEST_F(SoundBankTest, WithoutWaitingAPressNeverDecodesOnTheCallersThread) {
+  SoundBank bank(config(std::size_t{48} << 20, false), log_);
+  EXPECT_EQ(bank.acquire(0), 0u);
+  EXPECT_TRUE(bank.pending(0));
+  EXPECT_EQ(bank.acquire(5), 0u);  // missing: not known to be so until decoded
+  bank.wait_for_worker();
+  bank.pump();
+  EXPECT_FALSE(bank.pending(0));
+  EXPECT_NE(bank.acquire(0), 0u);
+  EXPECT_EQ(bank.acquire(5), 0u);
+  EXPECT_FALSE(bank.pending(5));
+  ASSERT_EQ(log_.lines.size(), 1u);
+  EXPECT_NE(log_.lines[0].find("missing.flac"), std::string::npos) << log_.lines[0];
+}
+
+TEST_F(SoundBankTest, ASoundWaitedForIsNotEvictedBeforeItsTurn) {
+  SoundBank bank(config(kSecondBytes, false), log_);
+  EXPECT_EQ(bank.acquire(0), 0u);
+  EXPECT_EQ(bank.acquire(1), 0u);
+  bank.wait_for_worker();
+  bank.pump();  // both decoded; only one fits, but both are waited for
+  EXPECT_NE(bank.acquire(0), 0u);
+  EXPECT_NE(bank.acquire(1), 0u);
 }
 
 TEST_F(SoundBankTest, EvictionSparesBuffersInUse) {

@@ -31,6 +31,8 @@ describe('start options', () => {
     {option: 'maker-server', value: 'https://maker.example.test/path'},
     {option: 'store', value: 'ftp://store.example.test'},
     {option: 'today', value: '2026-13-45'},
+    {option: 'today', value: '2024-1-011'},
+    {option: 'today', value: '+024-03-01'},
     {option: 'ads', value: 'sometimes'},
     {option: 'start-screen', value: 'nowhere'},
   ];

@@ -1,8 +1,7 @@
 #include "platform/curl/ca_bundle.h"
 
-#include <fstream>
-
 #include "platform/curl/trust_store.h"
+#include "platform/text_file.h"
 
 namespace rp {
 
@@ -12,17 +11,8 @@ namespace {
 constexpr std::size_t kMaxCaFileBytes = std::size_t{4} << 20;
 
 bool read_small_file(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string data;
-  char chunk[16384];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    data.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (data.size() > kMaxCaFileBytes) return false;
-  }
-  if (in.bad()) return false;
-  *text = std::move(data);
-  return true;
+  std::string problem;
+  return read_text_file(path, kMaxCaFileBytes, text, &problem);
 }
 
 }  // namespace
@@ -32,9 +22,9 @@ bool load_ca_bundle(const std::string& extra_ca_file, const std::string& system_
   bundle->pem.clear();
   std::string extra;
   if (!extra_ca_file.empty()) {
-    // A folder opens but reads nothing, so it fails as "no certificate".
-    if (!read_small_file(extra_ca_file, &extra)) {
-      *error = extra_ca_file + ": cannot read the CA file";
+    std::string problem;
+    if (!read_text_file(extra_ca_file, kMaxCaFileBytes, &extra, &problem)) {
+      *error = extra_ca_file + ": cannot read the CA file (" + problem + ")";
       return false;
     }
     if (TrustStore().add_pem(extra) == 0) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -12,6 +13,9 @@
 namespace rp {
 
 namespace {
+
+constexpr const char* kTempMarker = ".rhythmpads-writing-";
+constexpr auto kStaleTempAge = std::chrono::minutes(1);
 
 class FileDescriptor {
  public:
@@ -49,6 +53,28 @@ void sync_folder(const std::string& folder) {
   if (dir.get() >= 0) ::fsync(dir.get());  // best effort: the rename is already done
 }
 
+// A temporary file of ours, by its name: a kill between its creation and its
+// rename leaves one behind.
+std::string temp_prefix(const std::string& name) { return "." + name + kTempMarker; }
+
+// Removes what killed writers left; a younger one may be another writer's
+// file in the making.
+void remove_stale_temps(const std::string& folder, const std::string& name) {
+  const std::string prefix = temp_prefix(name);
+  std::error_code ec;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string leaf = it->path().filename().string();
+    if (!leaf.starts_with(prefix) || leaf.size() != prefix.size() + 6) continue;
+    std::error_code entry_ec;
+    if (!it->is_regular_file(entry_ec)) continue;
+    const auto written = it->last_write_time(entry_ec);
+    if (entry_ec || now - written < kStaleTempAge) continue;
+    std::filesystem::remove(it->path(), entry_ec);
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> read_text_file(const std::string& path, std::size_t max_bytes) {
@@ -78,8 +104,9 @@ bool replace_file(const std::string& folder, const std::string& name, const std:
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
 
+  remove_stale_temps(folder, name);
   const std::string target = folder + "/" + name;
-  std::string temp_path = folder + "/." + name + ".XXXXXX";
+  std::string temp_path = folder + "/" + temp_prefix(name) + "XXXXXX";
   FileDescriptor temp(::mkostemp(temp_path.data(), O_CLOEXEC));
   if (temp.get() < 0) return false;
 

@@ -1,6 +1,7 @@
 #include "platform/openal/decode_worker.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace rp {
 
@@ -9,13 +10,16 @@ DecodeWorker::DecodeWorker(Loader loader, std::size_t max_waiting_bytes)
   thread_ = std::thread([this] { run(); });
 }
 
-DecodeWorker::~DecodeWorker() {
+DecodeWorker::~DecodeWorker() { stop(); }
+
+void DecodeWorker::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  delivered_.notify_all();
+  if (thread_.joinable()) thread_.join();
 }
 
 void DecodeWorker::enqueue(int sound) {
@@ -26,13 +30,31 @@ void DecodeWorker::enqueue(int sound) {
   wake_.notify_all();
 }
 
+void DecodeWorker::hurry(int sound) {
+  {
+    std::lock_guard lock(mutex_);
+    if (running_job_ && running_sound_ == sound) return;  // delivers soon anyway
+    std::erase(queue_, sound);
+    queue_.push_front(sound);
+  }
+  wake_.notify_all();
+}
+
+bool DecodeWorker::wait_for_result() {
+  std::unique_lock lock(mutex_);
+  delivered_.wait(lock, [this] {
+    return stopping_ || !finished_.empty() || (!running_job_ && queue_.empty());
+  });
+  return !finished_.empty();
+}
+
 void DecodeWorker::cancel(int sound) {
   std::lock_guard lock(mutex_);
   std::erase(queue_, sound);
 }
 
-std::vector<std::pair<int, DecodedRecording>> DecodeWorker::take_finished() {
-  std::vector<std::pair<int, DecodedRecording>> taken;
+std::vector<std::pair<int, LoadedSound>> DecodeWorker::take_finished() {
+  std::vector<std::pair<int, LoadedSound>> taken;
   {
     std::lock_guard lock(mutex_);
     taken.swap(finished_);
@@ -49,6 +71,20 @@ bool DecodeWorker::busy() {
   return running_job_ || !queue_.empty();
 }
 
+LoadedSound DecodeWorker::load(int sound) {
+  LoadedSound recording;
+  try {
+    recording = loader_(sound);
+  } catch (const std::exception& e) {
+    recording = LoadedSound{};
+    recording.error = std::string("decoding failed: ") + e.what();
+  } catch (...) {
+    recording = LoadedSound{};
+    recording.error = "decoding failed";
+  }
+  return recording;
+}
+
 void DecodeWorker::run() {
   std::unique_lock lock(mutex_);
   while (true) {
@@ -59,12 +95,14 @@ void DecodeWorker::run() {
     int sound = queue_.front();
     queue_.pop_front();
     running_job_ = true;
+    running_sound_ = sound;
     lock.unlock();
-    DecodedRecording recording = loader_(sound);
+    LoadedSound recording = load(sound);
     lock.lock();
     running_job_ = false;
-    finished_bytes_ += recording.bytes();
+    finished_bytes_ += recording.bytes;
     finished_.emplace_back(sound, std::move(recording));
+    delivered_.notify_all();
   }
 }
 

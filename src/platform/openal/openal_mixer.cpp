@@ -20,6 +20,8 @@ std::unique_ptr<OpenAlMixer> OpenAlMixer::open_loopback(SoundBankConfig sounds, 
     log.line(problem);
     return nullptr;
   }
+  // Same inputs, same output: a press waits for its decode.
+  sounds.wait_for_decodes = true;
   return std::unique_ptr<OpenAlMixer>(
       new OpenAlMixer(std::move(output), std::move(sounds), log, options));
 }
@@ -77,7 +79,32 @@ void OpenAlMixer::play(int sound, bool loop, int priority) {
   output_->make_current();
   collect_finished();
   ALuint buffer = bank_->acquire(sound);
-  if (buffer == 0) return;  // missing or unreadable: silence
+  if (buffer != 0) {
+    start_voice(sound, buffer, loop, priority);
+  } else if (bank_->pending(sound)) {
+    // Starts as soon as the worker has decoded it.
+    waiting_.push_back(WaitingPlay{sound, loop, priority});
+  }
+}
+
+void OpenAlMixer::start_waiting() {
+  std::vector<WaitingPlay> still;
+  for (const WaitingPlay& w : waiting_) {
+    if (bank_->pending(w.sound)) {
+      still.push_back(w);
+      continue;
+    }
+    ALuint buffer = bank_->acquire(w.sound);
+    if (buffer != 0) {
+      start_voice(w.sound, buffer, w.loop, w.priority);
+    } else if (bank_->pending(w.sound)) {
+      still.push_back(w);  // evicted again before its turn: asked for anew
+    }
+  }
+  waiting_ = std::move(still);
+}
+
+void OpenAlMixer::start_voice(int sound, ALuint buffer, bool loop, int priority) {
   int slot = choose_slot(slots_, priority);
   if (slot < 0) {
     bank_->release(sound);
@@ -96,6 +123,8 @@ void OpenAlMixer::play(int sound, bool loop, int priority) {
 
 void OpenAlMixer::stop_all() {
   output_->make_current();
+  for (const WaitingPlay& w : waiting_) bank_->give_up(w.sound);
+  waiting_.clear();
   auto fade_end = std::chrono::steady_clock::now() + kDeviceFadeTime;
   for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
     VoiceSlot& slot = slots_[i];
@@ -174,6 +203,7 @@ void OpenAlMixer::preload(const std::vector<int>& sounds) {
 void OpenAlMixer::pump() {
   output_->make_current();
   bank_->pump();
+  if (!waiting_.empty()) start_waiting();
   if (!loopback()) {
     end_fading_voices(true);
     if (!resting_) watch_output();

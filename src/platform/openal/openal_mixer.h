@@ -31,12 +31,16 @@ struct MixerOptions {
 // SoundBank. All calls come from one thread, the frame loop's.
 class OpenAlMixer : public Mixer {
  public:
-  // Headless: the loopback device, mixed only by render(). Null (and one log
-  // line) when OpenAL cannot give one.
+  // Headless: the loopback device, mixed only by render(); a play() of a
+  // sound not decoded yet waits for the decode worker, so that it sounds from
+  // the same sample every run. Null (and one log line) when OpenAL cannot
+  // give one.
   static std::unique_ptr<OpenAlMixer> open_loopback(SoundBankConfig sounds, DebugLog& log,
                                                     MixerOptions options = {});
-  // The system's default output. Null (and one log line) when there is none:
-  // the app then runs silent on a NullMixer.
+  // The system's default output. A play() of a sound not decoded yet starts
+  // at the first pump() after the decode worker has it; the caller's thread
+  // never decodes. Null (and one log line) when there is none: the app then
+  // runs silent on a NullMixer.
   static std::unique_ptr<OpenAlMixer> open_device(SoundBankConfig sounds, DebugLog& log,
                                                   MixerOptions options = {},
                                                   DeviceOptions device = {});
@@ -82,6 +86,13 @@ class OpenAlMixer : public Mixer {
  private:
   OpenAlMixer(std::unique_ptr<OpenAlOutput> output, SoundBankConfig sounds, DebugLog& log,
               MixerOptions options);
+  struct WaitingPlay {
+    int sound;
+    bool loop;
+    int priority;
+  };
+  void start_voice(int sound, ALuint buffer, bool loop, int priority);
+  void start_waiting();
   void collect_finished();
   void watch_output();
   void rest_when_silent();
@@ -100,7 +111,8 @@ class OpenAlMixer : public Mixer {
   std::vector<std::chrono::steady_clock::time_point> fade_ends_;
   std::vector<float> pitch_;
   std::vector<float> gain_;
-  std::vector<double> rate_;  // pitch_ before its rounding to float
+  std::vector<double> rate_;          // pitch_ before its rounding to float
+  std::vector<WaitingPlay> waiting_;  // pressed before their decode was done
   std::uint64_t started_ = 0;
   std::chrono::steady_clock::time_point last_busy_ = std::chrono::steady_clock::now();
   bool resting_ = false;

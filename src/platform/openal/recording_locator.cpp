@@ -12,7 +12,11 @@ std::optional<std::filesystem::path> find_recording(
     for (const char* extension : kExtensions) {
       std::filesystem::path candidate = folder / (name + extension);
       std::error_code error;
-      if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+      // Whatever stands under the name counts, so that a FIFO or a folder
+      // there is refused by name rather than passed over in silence.
+      if (std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) {
+        return candidate;
+      }
     }
   }
   return std::nullopt;

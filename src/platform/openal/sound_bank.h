@@ -1,6 +1,8 @@
 #pragma once
 
 #include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,11 +25,16 @@ struct SoundBankConfig {
   std::vector<std::filesystem::path> folders;
   // Decoded PCM kept in OpenAL buffers; least recently used idle buffers go first.
   std::size_t memory_budget_bytes = std::size_t{48} << 20;
+  // acquire() waits for the worker to decode a sound that is not ready (a
+  // run that must be the same every time); otherwise it answers at once.
+  bool wait_for_decodes = false;
+  DecodeLimits limits;
 };
 
-// The recordings as OpenAL buffers, decoded on demand or ahead of time.
-// Every OpenAL call happens on the owner's thread, with the owner's context
-// current; the decode worker only reads files.
+// The recordings as OpenAL buffers, decoded on demand or ahead of time. The
+// decode worker reads each file and fills its buffer (with the owner's
+// context as its thread's own), so that a long recording costs the owner's
+// thread, which draws frames, nothing but bookkeeping.
 class SoundBank {
  public:
   SoundBank(SoundBankConfig config, DebugLog& log);
@@ -43,11 +50,17 @@ class SoundBank {
   void preload(const std::vector<int>& sounds);
   // Once a frame: turns finished background decodes into buffers.
   void pump();
-  // The buffer of `sound`, decoded at once if it is not ready, counted as in
-  // use until release(). 0 when the sound is unknown or its file is missing or
-  // unreadable (one log line names the file, the first time).
+  // The buffer of `sound`, counted as in use until release(). 0 when the
+  // sound is unknown, its file is missing or unreadable (one log line names
+  // the file, the first time), or it is not decoded yet: then it goes first
+  // in the worker's line, is kept once decoded until it is acquired or
+  // given up, and pending() says so.
   ALuint acquire(int sound);
   void release(int sound);
+  // Not decoded yet, but asked for by acquire() and on its way.
+  [[nodiscard]] bool pending(int sound) const;
+  // No longer waited for: it may go when the room is needed.
+  void give_up(int sound);
 
   [[nodiscard]] bool resident(int sound) const;
   [[nodiscard]] std::size_t resident_bytes() const { return resident_bytes_; }
@@ -64,15 +77,23 @@ class SoundBank {
     std::uint64_t last_use = 0;
     std::string problem;
     bool reported = false;
+    bool wanted = false;  // a press waits for it
   };
 
-  // Safe on the worker thread: reads only the immutable configuration.
-  [[nodiscard]] DecodedRecording load(int sound) const;
-  void install(int sound, DecodedRecording recording);
-  void evict_to_fit(int keep);
+  // On the worker thread: reads only the immutable configuration.
+  [[nodiscard]] LoadedSound load(int sound) const;
+  [[nodiscard]] LoadedSound upload(int sound, const DecodedRecording& recording) const;
+  [[nodiscard]] LoadedSound fill_buffer(int sound, const DecodedRecording& recording) const;
+  void install(int sound, LoadedSound loaded);
+  // Frees idle buffers, least recently used first, until `incoming_bytes`
+  // more fit in the budget (or nothing idle is left).
+  void evict_to_fit(int keep, std::size_t incoming_bytes);
   void take_worker_results();
+  void wait_until_decoded(int sound);
 
   const SoundBankConfig config_;
+  ALCcontext* context_;
+  PFNALCSETTHREADCONTEXTPROC set_thread_context_;
   DebugLog& log_;
   std::vector<Entry> entries_;
   std::uint64_t use_clock_ = 0;

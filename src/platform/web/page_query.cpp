@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/loopback_origin.h"
 #include "platform/web/page_bindings.h"
 
 namespace rp {
@@ -10,6 +11,8 @@ namespace rp {
 namespace {
 
 constexpr int kMaxValueBytes = 2048;
+// A build made for tests honours the test options on any host.
+constexpr bool kTestBuild = RP_WEB_TEST_BUILD != 0;
 
 }  // namespace
 
@@ -29,13 +32,26 @@ std::string page_origin() {
 
 Options options_from_page() {
   Options o;
-  o.trace_file = page_query("trace").value_or("") == "1" ? "page" : "";
-  o.today = page_query("today");
-  o.start_screen = page_query("start-screen").value_or("");
-  o.ads_mode = page_query("ads");
-  o.maker_server = page_query("maker-server");
-  if (!o.maker_server) o.maker_server = page_origin();
-  o.store = page_query("store");
+  const std::string origin = page_origin();
+  // On a public host these would let any link trace without bound or move
+  // the availability date; tests serve the page from this machine.
+  if (kTestBuild || is_loopback_origin(origin)) {
+    o.trace_file = page_query("trace").value_or("") == "1" ? "page" : "";
+    o.today = page_query("today");
+    o.start_screen = page_query("start-screen").value_or("");
+    o.ads_mode = page_query("ads");
+    o.maker_server = page_query("maker-server");
+    o.store = page_query("store");
+  } else {
+    for (const char* name : {"trace", "today", "start-screen", "ads", "maker-server", "store"}) {
+      if (!page_query(name)) continue;
+      const std::string line =
+          "rhythmpads: test options are ignored when the page is not served from this machine";
+      rp_device_log(line.data(), static_cast<int>(line.size()));
+      break;
+    }
+  }
+  if (!o.maker_server) o.maker_server = origin;
   return o;
 }
 

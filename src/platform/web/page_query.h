@@ -14,7 +14,9 @@ std::string page_origin();
 
 // The run's options from the page's address: trace=1, today=, start-screen=,
 // ads=, maker-server=, store=, with the meanings the command line gives them.
-// Without maker-server= the maker's server is the page's own origin.
+// Without maker-server= the maker's server is the page's own origin. They are
+// honoured only on a page served from this machine (a loopback address) or
+// by a build made for tests; elsewhere they are ignored with one console line.
 Options options_from_page();
 
 }  // namespace rp

@@ -139,8 +139,10 @@ int main() {
   }
   web.platform = make_web_platform(web.core->data(), choices, origin);
   if (!o.trace_file.empty()) {
-    web.trace = std::make_unique<TraceWriter>(
-        [](const std::string& line) { rp_page_trace(line.data(), static_cast<int>(line.size())); });
+    web.trace = std::make_unique<TraceWriter>([](const std::string& line) {
+      rp_page_trace(line.data(), static_cast<int>(line.size()));
+      return true;
+    });
   }
   web.loop = &web.core->attach(*web.platform, web.trace.get(), LoopSettings{});
   web.core->start(o.start_screen);

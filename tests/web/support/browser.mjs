@@ -16,8 +16,9 @@ function chromiumPath() {
 }
 
 // A fresh browser with an empty profile. The flags keep it off the network
-// (this machine has none) and away from background services.
-export async function launchBrowser() {
+// (this machine has none) and away from background services; `extraArgs`
+// are more of them.
+export async function launchBrowser(extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rhythmpads-chromium-'));
   const args = [
     '--disable-gpu',
@@ -28,6 +29,7 @@ export async function launchBrowser() {
     '--disable-sync',
     '--disable-default-apps',
     '--user-data-dir=' + profile,
+    ...extraArgs,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch(
