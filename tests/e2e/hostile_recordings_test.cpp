@@ -25,7 +25,7 @@ constexpr long kPress = 3;
 constexpr long kFrames = 40;
 constexpr double kPadX = 84;  // sngs_1, which plays r1_s1
 constexpr double kPadY = 400;
-constexpr long kPeakBytes = 200L << 20;
+constexpr long kPeakBytes = 200L * 1000 * 1000;
 
 void write_tone(const fs::path& file, int format, int rate, int channels, double seconds) {
   SF_INFO info{};

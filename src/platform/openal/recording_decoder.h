@@ -21,7 +21,9 @@ struct DecodedRecording {
 // chunks up to these bounds and no further.
 struct DecodeLimits {
   double max_seconds = 600;
-  std::size_t max_bytes = std::size_t{64} << 20;  // of decoded mono PCM
+  // Ten minutes of 16-bit mono at 48 kHz. OpenAL copies a buffer while the
+  // decoded samples still exist, so a recording briefly costs twice this.
+  std::size_t max_bytes = std::size_t{600} * 48000 * sizeof(int16_t);
   // A file larger than this is refused before any of it is read.
   std::uint64_t max_file_bytes = std::uint64_t{2} << 30;
   int min_rate = 8000;
