@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "headless_run.h"
+#include "navigation_test_support.h"
 
 namespace rp::test {
 namespace {
@@ -23,8 +24,7 @@ namespace fs = std::filesystem;
 constexpr const char* kRoom = "room_1_sharqy_1";
 constexpr long kPress = 3;
 constexpr long kFrames = 40;
-constexpr double kPadX = 84;  // sngs_1, which plays r1_s1
-constexpr double kPadY = 400;
+constexpr const char* kPad = "sngs_1";  // plays r1_s1, sound 0
 constexpr long kPeakBytes = 200L * 1000 * 1000;
 
 void write_tone(const fs::path& file, int format, int rate, int channels, double seconds) {
@@ -104,6 +104,8 @@ struct Hostile {
   const char* says;  // part of the log line, when there is one
 };
 
+void PrintTo(const Hostile& c, std::ostream* os) { *os << c.name; }
+
 class HostileRecordings : public ::testing::TestWithParam<Hostile> {};
 
 TEST_P(HostileRecordings, PlayWhatTheyCanOrSilenceWithOneLine) {
@@ -113,9 +115,10 @@ TEST_P(HostileRecordings, PlayWhatTheyCanOrSilenceWithOneLine) {
   fs::create_directories(folder);
   c.make(folder / c.file);
   if (HasFatalFailure()) return;
+  const auto [x, y] = where(kRoom, kPad);
   std::ostringstream input;
-  input << kPress << " down " << kPadX << ' ' << kPadY << '\n'
-        << kPress + 1 << " up " << kPadX << ' ' << kPadY << '\n';
+  input << kPress << " down " << x << ' ' << y << '\n'
+        << kPress + 1 << " up " << x << ' ' << y << '\n';
   run.start_screen(kRoom).frames(kFrames).input(input.str()).audio_out();
   ASSERT_EQ(run.run(), 0) << run.stderr_text();
   ASSERT_EQ(run.last_frame(), kFrames);
