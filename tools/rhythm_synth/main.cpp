@@ -9,8 +9,12 @@
 #include "rhythm_synth/render_jobs.h"
 #include "rhythm_synth/rhythm_book.h"
 #include "rhythm_synth/sound_list.h"
+#include "rhythm_synth/stroke_command.h"
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "stroke") {
+    return rp::synth::run_stroke_command(argc - 1, argv + 1);
+  }
   CLI::App app{"Renders the rhythm recordings as looping FLAC files"};
   std::string rhythms_path, sounds_path, out_dir;
   std::vector<std::string> only;
@@ -48,6 +52,13 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("rhythm_synth: %d files, %.1f s of audio, %.2f s with %d jobs\n", summary.files,
                 summary.audio_seconds, wall, jobs);
+    if (summary.files > 0) {
+      std::printf(
+          "rhythm_synth: loudness %.2f to %.2f LUFS, true peak at most %.2f dBTP, "
+          "most limiting %.2f dB (%s)\n",
+          summary.quietest_lufs, summary.loudest_lufs, summary.highest_true_peak,
+          summary.worst_limiting_db, summary.most_limited.c_str());
+    }
     return summary.failures.empty() ? 0 : 1;
   } catch (const rp::synth::BookError& e) {
     for (const std::string& problem : e.problems()) {
