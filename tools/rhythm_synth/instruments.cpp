@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "rhythm_synth/filters.h"
 #include "rhythm_synth/jingles.h"
@@ -23,16 +24,16 @@ struct StrokeShape {
 };
 
 // Ceramic or metal goblet, 22 cm head, air in the bowl and neck.
-constexpr HeadSpec kGobletHead{480.0, 0.6, 0.002, 0.45, 0.22, 100.0, 0.5, 0.3, 1.0};
+constexpr HeadSpec kGobletHead{480.0, 0.6, 0.002, 0.45, 0.22, 100.0, 0.5, 0.3, 0.8};
 
 StrokeShape goblet_shape(Voice voice) {
   switch (voice) {
     case Voice::kDoum:  // flat fingers near the centre, lifted at once
       return {0.08, 2.0, 8.0, 0.0, 1.0, 0.03, 0.02};
     case Voice::kKa:  // the weak hand's fingertips at the rim
-      return {0.9, 0.55, 1.6, 1.0, 0.45, 0.004, 0.25};
+      return {0.9, 0.75, 1.7, 1.0, 0.45, 0.004, 0.25};
     default:  // tek: the strong hand's ring finger snaps on the rim
-      return {0.93, 0.35, 1.3, 0.0, 0.55, 0.005, 0.3};
+      return {0.93, 0.6, 1.5, 0.0, 0.55, 0.005, 0.3};
   }
 }
 
@@ -41,6 +42,7 @@ struct FrameSpec {
   JingleSpec jingles;  // no pairs: no jingles
   double jingle_level;
   bool snares;
+  double gain;  // the head's level against the goblet drum
   StrokeShape bass, slap, tap;
 };
 
@@ -49,16 +51,18 @@ const FrameSpec& frame_spec(FrameKind kind) {
   static const FrameSpec riq{{205.0, 0.35, 0.0006, 0.35, 0.15, 0.0, 0.0, 0.0, 0.3},
                              {{3350, 4920, 5040, 6420, 6830, 8270, 9650, 11100, 11420}, 5, 0.32,
                               0.012},
-                             1.0,
+                             0.3,
                              false,
+                             0.6,
                              {0.15, 3.0, 7.0, 1.5, 0.8, 0.01, 0.02},
                              {0.9, 0.4, 1.2, 3.0, 0.7, 0.003, 0.25},
                              {0.95, 1.2, 2.5, 6.0, 0.15, 0.0, 0.1}};
   // Daf: 50 cm, deep, rings of metal inside the frame.
   static const FrameSpec daf{{68.0, 0.5, 0.0004, 0.7, 0.18, 0.0, 0.0, 0.0, 0.2},
                              {{2450, 3620, 4710, 5930, 7340, 8810}, 4, 0.25, 0.02},
-                             0.45,
+                             0.6,
                              false,
+                             0.33,
                              {0.2, 4.0, 9.0, 0.3, 1.0, 0.012, 0.02},
                              {0.92, 0.5, 1.4, 1.0, 0.7, 0.003, 0.25},
                              {0.95, 1.5, 3.0, 4.0, 0.15, 0.0, 0.1}};
@@ -67,6 +71,7 @@ const FrameSpec& frame_spec(FrameKind kind) {
                                 {{}, 0, 0.0, 0.0},
                                 0.0,
                                 true,
+                                0.2,
                                 {0.2, 3.5, 8.0, 0.3, 1.0, 0.01, 0.02},
                                 {0.9, 0.5, 1.4, 1.0, 0.7, 0.003, 0.25},
                                 {0.9, 1.2, 2.5, 2.0, 0.3, 0.0, 0.1}};
@@ -91,6 +96,19 @@ std::vector<Resonance> struck_modes(const HeadSpec& head, double tune, const Str
   return head_modes(head, tune, strike);
 }
 
+// Energy a force pulse of `contact_s` leaves in the modes: each mode hears
+// the raised cosine's spectrum at its frequency, and rings for its T60.
+double excited_energy(const std::vector<Resonance>& modes, double contact_s) {
+  double energy = 0;
+  for (const Resonance& m : modes) {
+    const double x = m.freq * contact_s;
+    const double sinc = x < 1e-9 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
+    const double pulse = std::abs(1.0 - x * x) < 1e-6 ? 0.5 : sinc / (1.0 - x * x);
+    energy += m.gain * m.gain * pulse * pulse * m.t60;
+  }
+  return energy;
+}
+
 // The head's answer to one hand: a force pulse through its modes, and the
 // slap of skin on skin while they touch.
 std::vector<float> strike_head(const HeadSpec& head, double tune, const StrokeShape& shape,
@@ -100,7 +118,13 @@ std::vector<float> strike_head(const HeadSpec& head, double tune, const StrokeSh
   const std::vector<Resonance> modes = struck_modes(head, tune, shape, force, rng, strike);
   ResonatorBank bank(modes, {strike.glide, 0.025});
   std::vector<float> pulse = contact_pulse(strike.contact_s);
-  const double amplitude = shape.level * velocity * 0.05;
+  // Level grows a little slower than force: a harder stroke spends more of
+  // itself in the high modes, which die faster.
+  // A soft stroke's long contact leaves the high modes out; the ear hears it
+  // darker, but not as much quieter as the lost energy alone would make it.
+  const double dark = excited_energy(modes, shape.contact_hard * 1e-3) /
+                      std::max(1e-30, excited_energy(modes, strike.contact_s));
+  const double amplitude = shape.level * std::pow(velocity, 0.8) * 0.05 * std::pow(dark, 0.4);
   for (float& p : pulse) p *= static_cast<float>(amplitude);
   const double length = strike.contact_s + std::min(2.0, std::max(bank.ring_seconds(), tail_s));
   std::vector<float> out(static_cast<std::size_t>(length * kSampleRate), 0.0f);
@@ -125,7 +149,7 @@ void add_snares(std::vector<float>& out, Rng& rng) {
   for (float& s : out) {
     const double swing = std::max(0.0, std::abs(motion(s)) - kRest);
     const double noise = rng.symmetric();
-    s += static_cast<float>(swing * 3.0 * (buzz(noise) + 0.5 * body(noise)));
+    s += static_cast<float>(swing * 1.5 * (buzz(noise) + 0.5 * body(noise)));
   }
 }
 
@@ -150,6 +174,7 @@ std::vector<float> frame_stroke(Voice voice, double velocity, FrameKind kind, Rn
   const double tail = spec.jingles.pairs > 0 ? spec.jingles.t60 * 1.6 : 0.0;
   std::vector<float> out = strike_head(spec.head, 1.0, shape, velocity, rng, tail);
   if (spec.snares) add_snares(out, rng);
+  for (float& s : out) s = static_cast<float>(s * spec.gain);
   if (spec.jingles.pairs > 0) {
     // A rim stroke or a shake throws the jingles harder than a centre stroke.
     const double throw_share = voice == Voice::kFrameBass ? 0.35 : 1.0;

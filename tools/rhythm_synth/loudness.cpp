@@ -3,6 +3,8 @@
 #include <ebur128.h>
 
 #include <algorithm>
+#include <array>
+#include <numbers>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -29,12 +31,11 @@ void scale(std::vector<float>& x, double gain) {
   for (float& s : x) s = static_cast<float>(s * gain);
 }
 
-}  // namespace
+using LoudnessMeter = std::unique_ptr<ebur128_state, void (*)(ebur128_state*)>;
 
-Level measure_level(const std::vector<float>& samples) {
-  std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> state(
-      ebur128_init(1, kSampleRate, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK),
-      [](ebur128_state* s) { ebur128_destroy(&s); });
+// A sound shorter than one 400 ms gating block is metered as that block.
+LoudnessMeter run_meter(const std::vector<float>& samples, int mode) {
+  LoudnessMeter state(ebur128_init(1, kSampleRate, mode), [](ebur128_state* s) { ebur128_destroy(&s); });
   if (!state) throw std::runtime_error("cannot start the loudness meter");
   ebur128_add_frames_float(state.get(), samples.data(), samples.size());
   const std::size_t block = kSampleRate * 4 / 10;
@@ -42,21 +43,81 @@ Level measure_level(const std::vector<float>& samples) {
     const std::vector<float> silence(block - samples.size(), 0.0f);
     ebur128_add_frames_float(state.get(), silence.data(), silence.size());
   }
+  return state;
+}
+
+double integrated_lufs(const std::vector<float>& samples) {
+  double lufs = 0;
+  ebur128_loudness_global(run_meter(samples, EBUR128_MODE_I).get(), &lufs);
+  return lufs;
+}
+
+}  // namespace
+
+Level measure_level(const std::vector<float>& samples) {
+  const LoudnessMeter meter = run_meter(samples, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
   Level level{};
   double tp = 0;
-  ebur128_loudness_global(state.get(), &level.lufs);
-  ebur128_true_peak(state.get(), 0, &tp);
+  ebur128_loudness_global(meter.get(), &level.lufs);
+  ebur128_true_peak(meter.get(), 0, &tp);
   level.true_peak = db(std::max(tp, 1e-12));
   return level;
 }
 
+// The highest magnitude around each sample, reconstructed at quarter-sample
+// steps with a windowed-sinc interpolator: peaks between samples count too.
+std::vector<float> peaks_between_samples(const std::vector<float>& x, bool ring) {
+  constexpr int kTaps = 8;
+  static const auto kernel = [] {
+    std::array<std::array<double, kTaps>, 3> k{};
+    for (int q = 0; q < 3; ++q) {
+      const double frac = (q + 1) * 0.25;
+      for (int t = 0; t < kTaps; ++t) {
+        const double d = t - (kTaps / 2 - 1) - frac;
+        const double sinc = std::sin(std::numbers::pi * d) / (std::numbers::pi * d);
+        const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * d / (kTaps / 2));
+        k[q][t] = sinc * window;
+      }
+    }
+    return k;
+  }();
+  const auto n = static_cast<std::int64_t>(x.size());
+  auto at = [&](std::int64_t i) -> double {
+    if (i >= 0 && i < n) return x[static_cast<std::size_t>(i)];
+    return ring ? x[static_cast<std::size_t>(((i % n) + n) % n)] : 0.0;
+  };
+  auto linear = [&](std::int64_t i) -> double {
+    return i >= 0 && i < n ? x[static_cast<std::size_t>(i)] : 0.0;
+  };
+  auto highest = [&](std::int64_t i, auto&& sample) {
+    double top = std::abs(sample(i));
+    for (const auto& k : kernel) {
+      double v = 0;
+      for (int t = 0; t < kTaps; ++t) v += k[t] * sample(i + t - (kTaps / 2 - 1));
+      top = std::max(top, std::abs(v));
+    }
+    return top;
+  };
+  std::vector<float> peaks(x.size());
+  for (std::int64_t i = 0; i < n; ++i) {
+    double top = highest(i, at);
+    // A file played from its start also rises from silence: a meter that
+    // reads it once sees a step there, and so does a player's first pass.
+    if (ring && (i < 2 * kTaps || i >= n - 2 * kTaps)) top = std::max(top, highest(i, linear));
+    peaks[static_cast<std::size_t>(i)] = static_cast<float>(top);
+  }
+  return peaks;
+}
+
 double limit_peaks(std::vector<float>& x, double ceiling, bool ring) {
   const auto n = static_cast<std::int64_t>(x.size());
-  if (n == 0 || peak(x) <= ceiling) return 0.0;
+  // Peaks between samples stay well within 3 dB of the samples around them.
+  if (n == 0 || peak(x) < ceiling * 0.7) return 0.0;
   const auto look = static_cast<std::int64_t>(kLookaheadSeconds * kSampleRate);
+  const std::vector<float> peaks = peaks_between_samples(x, ring);
   auto need = [&](std::int64_t i) {
     if (!ring && (i < 0 || i >= n)) return 1.0;
-    const float s = std::abs(x[static_cast<std::size_t>(((i % n) + n) % n)]);
+    const float s = peaks[static_cast<std::size_t>(((i % n) + n) % n)];
     return s > ceiling ? ceiling / s : 1.0;
   };
   // Lowest gain needed over the next `look` samples (a sliding minimum),
@@ -98,28 +159,40 @@ double limit_peaks(std::vector<float>& x, double ceiling, bool ring) {
 
 Levelling level_to_target(std::vector<float>& x, bool ring) {
   Levelling out;
-  Level level = measure_level(x);
-  if (!std::isfinite(level.lufs)) {
-    out.result = level;
+  double lufs = integrated_lufs(x);
+  if (!std::isfinite(lufs)) {
+    out.result = measure_level(x);
     return out;
   }
-  double gain = from_db(kTargetLufs - level.lufs);
-  scale(x, gain);
-  out.gain_db = db(gain);
+  out.gain_db = kTargetLufs - lufs;
+  scale(x, from_db(out.gain_db));
   const double unlimited_peak = peak(x);
-  double ceiling = from_db(kTruePeakCeilingDbtp - 0.2);
-  for (int round = 0; round < 8; ++round) {
-    level = measure_level(x);
-    const bool loud_ok = std::abs(level.lufs - kTargetLufs) < 0.05;
-    if (level.true_peak <= kTruePeakCeilingDbtp && loud_ok) break;
-    if (level.true_peak > kTruePeakCeilingDbtp) {
-      if (round > 0) ceiling *= from_db(kTruePeakCeilingDbtp - level.true_peak - 0.05);
-      limit_peaks(x, ceiling, ring);
+  // Limiting lowers the loudness a little: the gain before the limiter is
+  // raised until the limited sound is on target, and the ceiling lowered if
+  // a true peak still slips over it.
+  const std::vector<float> unlimited = x;
+  double boost = 0, ceiling = kTruePeakCeilingDbtp - 0.05;
+  double last_boost = 0, last_miss = 0;
+  for (int round = 0; round < 20; ++round) {
+    x = unlimited;
+    scale(x, from_db(boost));
+    limit_peaks(x, from_db(ceiling), ring);
+    const double miss = kTargetLufs - integrated_lufs(x);
+    if (std::abs(miss) > 0.02) {
+      // Limited harder, the loudness follows the gain less than 1:1; the
+      // secant through the last two tries finds the gain in a few steps.
+      const double slope =
+          round > 0 && miss != last_miss ? (last_miss - miss) / (boost - last_boost) : 1.0;
+      last_boost = boost;
+      last_miss = miss;
+      boost += miss / std::clamp(slope, 0.2, 1.0);
+      continue;
     }
-    const double fix = from_db(kTargetLufs - measure_level(x).lufs);
-    scale(x, fix);
-    out.gain_db += db(fix);
+    const double over = measure_level(x).true_peak - kTruePeakCeilingDbtp;
+    if (over <= 0) break;
+    ceiling -= over + 0.02;
   }
+  out.gain_db += boost;
   out.result = measure_level(x);
   out.limiting_db = std::max(0.0, db(unlimited_peak) - db(peak(x)));
   return out;

@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
   app.add_option("--only", only, "render just these recordings (repeatable)");
   app.add_option("--jobs", jobs, "parallel renders (default: hardware threads)")
       ->check(CLI::PositiveNumber);
+  bool levels = false;
+  app.add_flag("--levels", levels, "print each file's loudness, true peak and limiting");
   CLI11_PARSE(app, argc, argv);
 
   const auto start = std::chrono::steady_clock::now();
@@ -45,6 +47,9 @@ int main(int argc, char** argv) {
 
     std::filesystem::create_directories(out_dir);
     const rp::synth::RenderSummary summary = rp::synth::render_sounds(book, names, out_dir, jobs);
+    if (levels) {
+      for (const std::string& line : summary.levels) std::printf("%s\n", line.c_str());
+    }
     for (const std::string& failure : summary.failures) {
       std::fprintf(stderr, "rhythm_synth: %s\n", failure.c_str());
     }

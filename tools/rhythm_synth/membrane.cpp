@@ -1,6 +1,7 @@
 #include "rhythm_synth/membrane.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "rhythm_synth/rhythm_types.h"
@@ -14,6 +15,17 @@ constexpr int kRadialOrders = 4;
 // Radiation falls with the number of nodal diameters: neighbouring lobes
 // move in opposite directions and cancel in the far field.
 double radiation(int m) { return 1.0 / (1.0 + 0.35 * m); }
+
+// The microphone hears each mode from its own distance to the mode's lobes:
+// a fixed phase per mode, scattered as a hash of (m, n), so the modes do not
+// all peak together at the onset.
+double listening_phase(int m, int n) {
+  std::uint32_t h = static_cast<std::uint32_t>(m * 73856093) ^ static_cast<std::uint32_t>(n * 19349663);
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return 2.0 * std::numbers::pi * (h & 0xFFFF) / 65536.0;
+}
 
 double mode_t60(const HeadSpec& head, double freq) {
   // Decay rate grows linearly from the lowest modes to 1 kHz and on.
@@ -71,7 +83,7 @@ std::vector<Resonance> head_modes(const HeadSpec& head, double tune, const Strik
       const double shape = std::cyl_bessel_j(m, j * strike.radius) / norm;
       const double tilt = std::pow(freq / (head.f01 * tune), head.brightness);
       const double t60 = 1.0 / (1.0 / mode_t60(head, freq) + strike.damping);
-      modes.push_back({freq, t60, shape * radiation(m) * tilt, 1.0});
+      modes.push_back({freq, t60, shape * radiation(m) * tilt, 1.0, listening_phase(m, n)});
     }
   }
   if (head.body_hz > 0) {

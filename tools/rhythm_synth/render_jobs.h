@@ -16,6 +16,8 @@ struct RenderSummary {
   double quietest_lufs = 1e9, loudest_lufs = -1e9, highest_true_peak = -1e9;
   double worst_limiting_db = 0;
   std::string most_limited;
+  // "name lufs true-peak limiting" per file, in the order they finished.
+  std::vector<std::string> levels;
 };
 
 // Renders each named sound of `book` to `out_dir`/NAME.flac, `jobs` at a time.

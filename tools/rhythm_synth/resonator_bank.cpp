@@ -26,11 +26,13 @@ ResonatorBank::ResonatorBank(const std::vector<Resonance>& modes, Glide glide)
   im_.assign(padded_, 0.0f);
   rot_re_.assign(padded_, 0.0f);
   rot_im_.assign(padded_, 0.0f);
-  drive_.assign(padded_, 0.0f);
+  drive_re_.assign(padded_, 0.0f);
+  drive_im_.assign(padded_, 0.0f);
   radius_.assign(padded_, 0.0);
   for (std::size_t m = 0; m < modes_.size(); ++m) {
     radius_[m] = std::exp(-kLn1000 / (modes_[m].t60 * kSampleRate));
-    drive_[m] = static_cast<float>(modes_[m].gain);
+    drive_re_[m] = static_cast<float>(modes_[m].gain * std::cos(modes_[m].phase));
+    drive_im_[m] = static_cast<float>(modes_[m].gain * std::sin(modes_[m].phase));
   }
 }
 
@@ -38,7 +40,7 @@ double ResonatorBank::ring_seconds() const {
   return modes_.empty() ? 0.0 : modes_.front().t60 * 1.5;
 }
 
-void ResonatorBank::set_rotations(double t) {
+bool ResonatorBank::set_rotations(double t) {
   const double bend = glide_.depth * std::exp(-t / glide_.tau);
   for (std::size_t m = 0; m < modes_.size(); ++m) {
     const double f = modes_[m].freq * (1.0 + bend * modes_[m].glide);
@@ -46,12 +48,14 @@ void ResonatorBank::set_rotations(double t) {
     rot_re_[m] = static_cast<float>(radius_[m] * std::cos(w));
     rot_im_[m] = static_cast<float>(radius_[m] * std::sin(w));
   }
+  return std::abs(bend) > 1e-6;
 }
 
 void ResonatorBank::render(const std::vector<float>& force, std::vector<float>& out) {
   std::size_t active = padded_;
+  bool gliding = true;
   for (std::size_t start = 0; start < out.size() && active > 0; start += kBlock) {
-    set_rotations(static_cast<double>(start + kBlock / 2) / kSampleRate);
+    if (gliding) gliding = set_rotations(static_cast<double>(start + kBlock / 2) / kSampleRate);
     const std::size_t end = std::min(out.size(), start + kBlock);
     for (std::size_t i = start; i < end; ++i) {
       const float x = i < force.size() ? force[i] : 0.0f;
@@ -59,8 +63,8 @@ void ResonatorBank::render(const std::vector<float>& force, std::vector<float>& 
       for (std::size_t m = 0; m < active; m += kLanes) {
         for (std::size_t l = 0; l < kLanes; ++l) {
           const std::size_t k = m + l;
-          const float re = re_[k] * rot_re_[k] - im_[k] * rot_im_[k] + drive_[k] * x;
-          const float im = re_[k] * rot_im_[k] + im_[k] * rot_re_[k];
+          const float re = re_[k] * rot_re_[k] - im_[k] * rot_im_[k] + drive_re_[k] * x;
+          const float im = re_[k] * rot_im_[k] + im_[k] * rot_re_[k] + drive_im_[k] * x;
           re_[k] = re;
           im_[k] = im;
           lanes[l] += im;

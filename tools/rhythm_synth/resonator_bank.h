@@ -11,6 +11,7 @@ struct Resonance {
   double t60;         // seconds to fall by 60 dB
   double gain;        // response to a unit force
   double glide = 0;   // share of the bank's pitch glide this mode follows
+  double phase = 0;   // radians; where the listener sits against the mode's lobes
 };
 
 // Pitch bend of every mode while the struck head is stretched: a factor
@@ -35,12 +36,13 @@ class ResonatorBank {
   double ring_seconds() const;
 
  private:
-  void set_rotations(double t);
+  // Returns whether the frequencies still glide.
+  bool set_rotations(double t);
 
   std::vector<Resonance> modes_;
   Glide glide_;
   std::size_t padded_ = 0;
-  std::vector<float> re_, im_, rot_re_, rot_im_, drive_;
+  std::vector<float> re_, im_, rot_re_, rot_im_, drive_re_, drive_im_;
   std::vector<double> radius_;
 };
 
