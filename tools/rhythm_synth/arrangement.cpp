@@ -180,8 +180,8 @@ Arrangement arrange(const Recording& rec) {
   const Player framer{&frame_time, &frame_force, &drum_time, spread * 0.8};
   // Several hands clapping, never quite together.
   const Player clappers{&frame_time, &frame_force, &drum_time, spread * 1.5};
-  const double steps_per_beat = static_cast<double>(base.size()) /
-                                (rec.base.meter.beats * rec.base.bars);
+  const double steps_per_beat =
+      static_cast<double>(base.size()) / (rec.base.meter.beats * rec.base.bars);
 
   for (int c = 0; c < rec.cycles; ++c) {
     Placement where{c * out.cycle_samples, step_samples, steps_per_beat, v.swing, v.accent};

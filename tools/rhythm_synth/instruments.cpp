@@ -19,8 +19,8 @@ struct StrokeShape {
   double contact_soft;  // ms, at velocity 0
   double damping;       // 1 / T60 a resting hand adds
   double level;
-  double glide;     // tension bend at velocity 1, frequency factor - 1
-  double slap;      // share of the skin's slap noise during contact
+  double glide;  // tension bend at velocity 1, frequency factor - 1
+  double slap;   // share of the skin's slap noise during contact
 };
 
 // Ceramic or metal goblet, 22 cm head, air in the bowl and neck.
@@ -48,15 +48,15 @@ struct FrameSpec {
 
 const FrameSpec& frame_spec(FrameKind kind) {
   // Riq: 22 cm, tight head, five pairs of brass cymbals.
-  static const FrameSpec riq{{205.0, 0.35, 0.0006, 0.35, 0.15, 0.0, 0.0, 0.0, 0.3},
-                             {{3350, 4920, 5040, 6420, 6830, 8270, 9650, 11100, 11420}, 5, 0.32,
-                              0.012},
-                             0.3,
-                             false,
-                             0.6,
-                             {0.15, 3.0, 7.0, 1.5, 0.8, 0.01, 0.02},
-                             {0.9, 0.4, 1.2, 3.0, 0.7, 0.003, 0.25},
-                             {0.95, 1.2, 2.5, 6.0, 0.15, 0.0, 0.1}};
+  static const FrameSpec riq{
+      {205.0, 0.35, 0.0006, 0.35, 0.15, 0.0, 0.0, 0.0, 0.3},
+      {{3350, 4920, 5040, 6420, 6830, 8270, 9650, 11100, 11420}, 5, 0.32, 0.012},
+      0.4,
+      false,
+      0.35,
+      {0.15, 3.0, 7.0, 1.5, 0.8, 0.01, 0.02},
+      {0.9, 0.4, 1.2, 3.0, 0.7, 0.003, 0.25},
+      {0.95, 1.2, 2.5, 6.0, 0.15, 0.0, 0.1}};
   // Daf: 50 cm, deep, rings of metal inside the frame.
   static const FrameSpec daf{{68.0, 0.5, 0.0004, 0.7, 0.18, 0.0, 0.0, 0.0, 0.2},
                              {{2450, 3620, 4710, 5930, 7340, 8810}, 4, 0.25, 0.02},
@@ -72,7 +72,7 @@ const FrameSpec& frame_spec(FrameKind kind) {
                                 0.0,
                                 true,
                                 0.2,
-                                {0.2, 3.5, 8.0, 0.3, 1.0, 0.01, 0.02},
+                                {0.2, 2.5, 8.0, 0.3, 1.0, 0.01, 0.02},
                                 {0.9, 0.5, 1.4, 1.0, 0.7, 0.003, 0.25},
                                 {0.9, 1.2, 2.5, 2.0, 0.3, 0.0, 0.1}};
   switch (kind) {
@@ -87,8 +87,10 @@ const FrameSpec& frame_spec(FrameKind kind) {
 
 std::vector<Resonance> struck_modes(const HeadSpec& head, double tune, const StrokeShape& shape,
                                     double force, Rng& rng, Strike& strike) {
-  // No two strokes land on the same spot or with the same contact.
-  strike.radius = std::clamp(shape.radius + 0.03 * rng.symmetric(), 0.0, 0.97);
+  // No two strokes land on the same spot or with the same contact. Near the
+  // rim a hand finds the edge by feel, so the spread narrows towards it.
+  const double spread = 0.005 + 0.1 * (1.0 - shape.radius);
+  strike.radius = std::clamp(shape.radius + spread * rng.symmetric(), 0.0, 0.97);
   const double contact_ms = shape.contact_soft + (shape.contact_hard - shape.contact_soft) * force;
   strike.contact_s = contact_ms * 1e-3 * (1.0 + 0.1 * rng.symmetric());
   strike.damping = shape.damping;
@@ -124,7 +126,7 @@ std::vector<float> strike_head(const HeadSpec& head, double tune, const StrokeSh
   // darker, but not as much quieter as the lost energy alone would make it.
   const double dark = excited_energy(modes, shape.contact_hard * 1e-3) /
                       std::max(1e-30, excited_energy(modes, strike.contact_s));
-  const double amplitude = shape.level * std::pow(velocity, 0.8) * 0.05 * std::pow(dark, 0.4);
+  const double amplitude = shape.level * std::pow(velocity, 0.6) * 0.05 * std::pow(dark, 0.4);
   for (float& p : pulse) p *= static_cast<float>(amplitude);
   const double length = strike.contact_s + std::min(2.0, std::max(bank.ring_seconds(), tail_s));
   std::vector<float> out(static_cast<std::size_t>(length * kSampleRate), 0.0f);
@@ -145,11 +147,11 @@ void add_snares(std::vector<float>& out, Rng& rng) {
   Lowpass motion(400.0);
   Bandpass buzz(2600.0, 0.9);
   Bandpass body(5200.0, 1.4);
-  constexpr double kRest = 0.004;
+  constexpr double kRest = 0.02;
   for (float& s : out) {
     const double swing = std::max(0.0, std::abs(motion(s)) - kRest);
     const double noise = rng.symmetric();
-    s += static_cast<float>(swing * 1.5 * (buzz(noise) + 0.5 * body(noise)));
+    s += static_cast<float>(swing * 2.5 * (buzz(noise) + 0.5 * body(noise)));
   }
 }
 

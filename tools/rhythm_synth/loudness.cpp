@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <numbers>
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <numbers>
 #include <stdexcept>
 
 #include "rhythm_synth/rhythm_types.h"
@@ -35,7 +35,8 @@ using LoudnessMeter = std::unique_ptr<ebur128_state, void (*)(ebur128_state*)>;
 
 // A sound shorter than one 400 ms gating block is metered as that block.
 LoudnessMeter run_meter(const std::vector<float>& samples, int mode) {
-  LoudnessMeter state(ebur128_init(1, kSampleRate, mode), [](ebur128_state* s) { ebur128_destroy(&s); });
+  LoudnessMeter state(ebur128_init(1, kSampleRate, mode),
+                      [](ebur128_state* s) { ebur128_destroy(&s); });
   if (!state) throw std::runtime_error("cannot start the loudness meter");
   ebur128_add_frames_float(state.get(), samples.data(), samples.size());
   const std::size_t block = kSampleRate * 4 / 10;

@@ -4,14 +4,15 @@
 
 namespace rp::synth {
 
-// Every loop and the click play at this integrated loudness (EBU R128).
-inline constexpr double kTargetLufs = -18.0;
+// Every loop and the click play at this integrated loudness (EBU R128); low
+// enough that most loops keep their strokes' peaks untouched.
+inline constexpr double kTargetLufs = -20.0;
 // No true peak above this, with room for the dither added afterwards.
 inline constexpr double kTruePeakCeilingDbtp = -1.2;
 
 struct Level {
-  double lufs;         // integrated loudness
-  double true_peak;    // dBTP
+  double lufs;       // integrated loudness
+  double true_peak;  // dBTP
 };
 
 // Measured with libebur128. A sound shorter than one 400 ms gating block is

@@ -20,7 +20,8 @@ double radiation(int m) { return 1.0 / (1.0 + 0.35 * m); }
 // a fixed phase per mode, scattered as a hash of (m, n), so the modes do not
 // all peak together at the onset.
 double listening_phase(int m, int n) {
-  std::uint32_t h = static_cast<std::uint32_t>(m * 73856093) ^ static_cast<std::uint32_t>(n * 19349663);
+  std::uint32_t h =
+      static_cast<std::uint32_t>(m * 73856093) ^ static_cast<std::uint32_t>(n * 19349663);
   h ^= h >> 13;
   h *= 0x5bd1e995u;
   h ^= h >> 15;

@@ -36,8 +36,7 @@ RenderSummary render_sounds(const RhythmBook& book, const std::vector<std::strin
         ++summary.files;
         summary.quietest_lufs = std::min(summary.quietest_lufs, levelling.result.lufs);
         summary.loudest_lufs = std::max(summary.loudest_lufs, levelling.result.lufs);
-        summary.highest_true_peak =
-            std::max(summary.highest_true_peak, levelling.result.true_peak);
+        summary.highest_true_peak = std::max(summary.highest_true_peak, levelling.result.true_peak);
         char line[160];
         std::snprintf(line, sizeof line, "%s %.2f LUFS %.2f dBTP limiting %.2f dB", name.c_str(),
                       levelling.result.lufs, levelling.result.true_peak, levelling.limiting_db);

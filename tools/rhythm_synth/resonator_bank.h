@@ -7,11 +7,11 @@ namespace rp::synth {
 
 // One damped resonance: a mode of a head, a plate or the air in a body.
 struct Resonance {
-  double freq;        // Hz
-  double t60;         // seconds to fall by 60 dB
-  double gain;        // response to a unit force
-  double glide = 0;   // share of the bank's pitch glide this mode follows
-  double phase = 0;   // radians; where the listener sits against the mode's lobes
+  double freq;       // Hz
+  double t60;        // seconds to fall by 60 dB
+  double gain;       // response to a unit force
+  double glide = 0;  // share of the bank's pitch glide this mode follows
+  double phase = 0;  // radians; where the listener sits against the mode's lobes
 };
 
 // Pitch bend of every mode while the struck head is stretched: a factor

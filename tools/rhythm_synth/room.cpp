@@ -20,7 +20,7 @@ struct Reflection {
 // Floor, the near walls and a corner, as heard from a microphone a metre off.
 constexpr std::array<Reflection, 6> kReflections{
     {{2.9, 0.38}, {5.7, 0.3}, {8.3, 0.24}, {11.9, 0.2}, {15.4, 0.15}, {21.7, 0.11}}};
-constexpr double kTailLevel = 0.32;
+constexpr double kTailLevel = 0.55;
 
 // STK's FreeVerb scales its static delay table to the sample rate each time
 // one is constructed, so exactly one is built and every loop gets a copy.
@@ -42,7 +42,9 @@ const stk::FreeVerb& tail_prototype() {
 void add_room_ring(std::vector<float>& ring) {
   const auto length = static_cast<std::int64_t>(ring.size());
   if (length == 0) return;
-  auto at = [&](std::int64_t i) { return ring[static_cast<std::size_t>(((i % length) + length) % length)]; };
+  auto at = [&](std::int64_t i) {
+    return ring[static_cast<std::size_t>(((i % length) + length) % length)];
+  };
 
   // Walls absorb the highs: the reflections pass a gentle low-pass.
   std::vector<float> early(ring.size());
@@ -70,7 +72,8 @@ void add_room_ring(std::vector<float>& ring) {
   // reverb first hears the loop's last seconds, then the loop from its start.
   stk::FreeVerb tail = tail_prototype();
   const auto preroll = static_cast<std::int64_t>(kRoomTailSeconds * kSampleRate);
-  for (std::int64_t i = -preroll; i < 0; ++i) tail.tick(at(i) + 0.5 * early[static_cast<std::size_t>(((i % length) + length) % length)]);
+  for (std::int64_t i = -preroll; i < 0; ++i)
+    tail.tick(at(i) + 0.5 * early[static_cast<std::size_t>(((i % length) + length) % length)]);
   for (std::int64_t i = 0; i < length; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const double wet = tail.tick(ring[k] + 0.5 * early[k]);

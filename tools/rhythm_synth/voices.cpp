@@ -58,7 +58,7 @@ std::vector<float> clap(double velocity, Rng& rng) {
     for (double b : burst_at) {
       if (time >= b) env += std::exp(-(time - b) / 0.0025);
     }
-    out[i] = static_cast<float>(velocity * 1.3 * env * band(rng.symmetric()));
+    out[i] = static_cast<float>(velocity * 0.3 * env * band(rng.symmetric()));
   }
   shape_edges(out, 0.0005, 0.05);
   return out;
