@@ -24,12 +24,12 @@ struct StrokeShape {
 };
 
 // Ceramic or metal goblet, 22 cm head, air in the bowl and neck.
-constexpr HeadSpec kGobletHead{480.0, 0.6, 0.002, 0.45, 0.22, 100.0, 0.5, 0.3, 0.8};
+constexpr HeadSpec kGobletHead{480.0, 0.6, 0.002, 0.55, 0.22, 100.0, 0.6, 0.3, 0.8};
 
 StrokeShape goblet_shape(Voice voice) {
   switch (voice) {
     case Voice::kDoum:  // flat fingers near the centre, lifted at once
-      return {0.08, 2.0, 8.0, 0.0, 1.0, 0.03, 0.02};
+      return {0.08, 1.6, 8.0, 0.0, 1.0, 0.03, 0.02};
     case Voice::kKa:  // the weak hand's fingertips at the rim
       return {0.9, 0.75, 1.7, 1.0, 0.45, 0.004, 0.25};
     default:  // tek: the strong hand's ring finger snaps on the rim
@@ -60,7 +60,7 @@ const FrameSpec& frame_spec(FrameKind kind) {
   // Daf: 50 cm, deep, rings of metal inside the frame.
   static const FrameSpec daf{{68.0, 0.5, 0.0004, 0.7, 0.18, 0.0, 0.0, 0.0, 0.2},
                              {{2450, 3620, 4710, 5930, 7340, 8810}, 4, 0.25, 0.02},
-                             0.6,
+                             0.45,
                              false,
                              0.33,
                              {0.2, 4.0, 9.0, 0.3, 1.0, 0.012, 0.02},

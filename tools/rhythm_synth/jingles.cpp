@@ -24,12 +24,13 @@ void add_jingles(std::vector<float>& out, const JingleSpec& spec, double energy,
   // on metal); the noise it gates drives the plates.
   const double settle = std::exp(-6.9 / (0.05 * kSampleRate));
   const double click = std::exp(-6.9 / (0.0012 * kSampleRate));
-  const double chance = 0.05 * std::sqrt(energy) * spec.pairs / 5.0;
+  const double chance = 0.1 * std::sqrt(energy) * spec.pairs / 5.0;
   std::vector<float> force(static_cast<std::size_t>(0.2 * kSampleRate), 0.0f);
   energy = std::max(energy, 1e-3);
   double shake = energy, sound = 0;
   for (float& f : force) {
-    if (rng.uniform() < chance * shake / energy) sound += 0.5 * shake * (0.3 + 0.7 * rng.uniform());
+    if (rng.uniform() < chance * shake / energy)
+      sound += 0.35 * shake * (0.3 + 0.7 * rng.uniform());
     sound *= click;
     shake *= settle;
     f = static_cast<float>(level * sound * rng.symmetric());

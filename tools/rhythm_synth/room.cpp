@@ -29,7 +29,7 @@ const stk::FreeVerb& tail_prototype() {
     stk::Stk::setSampleRate(kSampleRate);
     stk::FreeVerb tail;
     tail.setEffectMix(1.0);  // wet only; the dry path is added here
-    tail.setRoomSize(0.5);
+    tail.setRoomSize(0.6);
     tail.setDamping(0.55);
     tail.setWidth(0.0);
     return tail;
