@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <numbers>
@@ -69,14 +70,16 @@ Level measure_level(const std::vector<float>& samples) {
 // steps with a windowed-sinc interpolator: peaks between samples count too.
 std::vector<float> peaks_between_samples(const std::vector<float>& x, bool ring) {
   constexpr int kTaps = 8;
+  constexpr int kCentre = kTaps / 2 - 1;  // the tap on the sample itself
+  constexpr double kHalfWidth = kTaps / 2.0;
   static const auto kernel = [] {
     std::array<std::array<double, kTaps>, 3> k{};
     for (int q = 0; q < 3; ++q) {
       const double frac = (q + 1) * 0.25;
       for (int t = 0; t < kTaps; ++t) {
-        const double d = t - (kTaps / 2 - 1) - frac;
+        const double d = t - kCentre - frac;
         const double sinc = std::sin(std::numbers::pi * d) / (std::numbers::pi * d);
-        const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * d / (kTaps / 2));
+        const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * d / kHalfWidth);
         k[q][t] = sinc * window;
       }
     }
@@ -94,7 +97,7 @@ std::vector<float> peaks_between_samples(const std::vector<float>& x, bool ring)
     double top = std::abs(sample(i));
     for (const auto& k : kernel) {
       double v = 0;
-      for (int t = 0; t < kTaps; ++t) v += k[t] * sample(i + t - (kTaps / 2 - 1));
+      for (int t = 0; t < kTaps; ++t) v += k[t] * sample(i + t - kCentre);
       top = std::max(top, std::abs(v));
     }
     return top;
@@ -104,7 +107,8 @@ std::vector<float> peaks_between_samples(const std::vector<float>& x, bool ring)
     double top = highest(i, at);
     // A file played from its start also rises from silence: a meter that
     // reads it once sees a step there, and so does a player's first pass.
-    if (ring && (i < 2 * kTaps || i >= n - 2 * kTaps)) top = std::max(top, highest(i, linear));
+    constexpr std::int64_t kEdge = std::int64_t{2} * kTaps;
+    if (ring && (i < kEdge || i >= n - kEdge)) top = std::max(top, highest(i, linear));
     peaks[static_cast<std::size_t>(i)] = static_cast<float>(top);
   }
   return peaks;

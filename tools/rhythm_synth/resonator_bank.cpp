@@ -55,7 +55,7 @@ void ResonatorBank::render(const std::vector<float>& force, std::vector<float>& 
   std::size_t active = padded_;
   bool gliding = true;
   for (std::size_t start = 0; start < out.size() && active > 0; start += kBlock) {
-    if (gliding) gliding = set_rotations(static_cast<double>(start + kBlock / 2) / kSampleRate);
+    if (gliding) gliding = set_rotations((static_cast<double>(start) + 0.5 * kBlock) / kSampleRate);
     const std::size_t end = std::min(out.size(), start + kBlock);
     for (std::size_t i = start; i < end; ++i) {
       const float x = i < force.size() ? force[i] : 0.0f;

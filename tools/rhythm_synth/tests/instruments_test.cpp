@@ -25,7 +25,8 @@ double power_at(const std::vector<float>& x, double freq, double seconds) {
 
 double strongest_frequency(const std::vector<float>& x, double from, double to) {
   double best = from, best_power = 0;
-  for (double f = from; f <= to; f += 1.0) {
+  for (int hz = static_cast<int>(from); hz <= static_cast<int>(to); ++hz) {
+    const double f = hz;
     const double p = power_at(x, f, 0.6);
     if (p > best_power) {
       best_power = p;

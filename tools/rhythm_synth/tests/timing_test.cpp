@@ -22,7 +22,7 @@ TEST(PlayerDrift, HasUnitSpreadAndMemory) {
   const double loop = 40.0, step = 0.125;
   const PlayerDrift drift(loop, 2 * step, rng);
   std::vector<double> x;
-  for (double t = 0; t < loop; t += step) x.push_back(drift.at(t));
+  for (int i = 0; i * step < loop; ++i) x.push_back(drift.at(i * step));
   double sum = 0, sq = 0, lag = 0;
   for (std::size_t i = 0; i < x.size(); ++i) {
     sum += x[i];
