@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "rhythm_synth/random.h"
+#include "rhythm_synth/timing.h"
 
 namespace rp::synth {
 namespace {
@@ -101,29 +102,55 @@ void add_flams(Pattern& drum, double chance, double step_seconds, Rng& rng) {
   }
 }
 
+// One player: where the loop is, and how they drift in time and force.
+struct Player {
+  const PlayerDrift* timing;
+  const PlayerDrift* force;
+  const PlayerDrift* shared;  // the other player they listen to, or none
+  double spread_samples;      // SD of the timing deviations
+};
+
 struct Placement {
   std::int64_t cycle_start;
   double step_samples;
+  double steps_per_beat;
   double swing;
-  double humanise_samples;
   double accent;
 };
 
-void place(const Pattern& pattern, const Placement& where, double level, double tune, Rng& rng,
-           std::vector<Hit>& out) {
+// The metre in the hands: the downbeat a little early, beats pushed slightly,
+// ghost strokes laid back. In units of the player's spread.
+double feel(std::size_t step, double steps_per_beat, const SubHit& sub) {
+  double lean = 0;
+  if (step == 0 && sub.offset == 0.0) lean -= 0.35;
+  const double beat = static_cast<double>(step) / steps_per_beat;
+  if (sub.offset == 0.0 && std::abs(beat - std::round(beat)) < 1e-9) lean -= 0.1;
+  if (sub.velocity < 0.5) lean += 0.4;
+  if (sub.voice == Voice::kDoum) lean -= 0.15;
+  return lean;
+}
+
+void place(const Pattern& pattern, const Placement& where, const Player& player, double level,
+           double tune, Rng& rng, std::vector<Hit>& out) {
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     double step_start = where.cycle_start + i * where.step_samples;
     if (i % 2 == 1) step_start += where.swing * where.step_samples;
     for (const SubHit& sub : pattern[i]) {
+      const double grid = step_start + sub.offset * where.step_samples;
+      const double t = grid / kSampleRate;
       double velocity = sub.velocity;
       if (i == 0 && sub.offset == 0.0) velocity *= 1.0 + 0.25 * where.accent;
       if (sub.voice == Voice::kDoum) velocity *= 1.0 + 0.1 * where.accent;
       if (sub.velocity < 0.5) velocity *= 1.0 - 0.25 * where.accent;
-      velocity *= level * (1.0 + 0.07 * rng.bell());
-      double at =
-          step_start + sub.offset * where.step_samples + where.humanise_samples * rng.bell();
-      out.push_back({std::llround(at), sub.voice, std::clamp(velocity, 0.02, 1.2),
-                     tune * (1.0 + 0.006 * rng.symmetric())});
+      // Force drifts slowly with the player's energy, and every stroke differs.
+      velocity *= level * (1.0 + 0.06 * player.force->at(t) + 0.12 * rng.bell());
+      double drift = player.timing->at(t);
+      if (player.shared != nullptr) drift = 0.6 * player.shared->at(t) + 0.8 * drift;
+      const double motor = 3.0 * rng.bell();  // unit SD, no memory
+      const double deviation =
+          player.spread_samples * (0.9 * drift + 0.4 * motor + feel(i, where.steps_per_beat, sub));
+      out.push_back({std::llround(grid + deviation), sub.voice, std::clamp(velocity, 0.02, 1.2),
+                     tune * (1.0 + 0.004 * rng.symmetric())});
     }
   }
 }
@@ -142,23 +169,29 @@ Arrangement arrange(const Recording& rec) {
   const double step_samples = static_cast<double>(out.cycle_samples) / base.size();
   const Pattern frame = rec.base.frame.empty() ? derive_frame(base) : rec.base.frame;
   const Pattern claps = rec.base.claps.empty() ? derive_claps(base) : rec.base.claps;
-  const double humanise = v.humanise_ms * 1e-3 * kSampleRate;
+  // A spread of a few milliseconds, scaled by humanise_ms; none at zero.
+  const double spread_ms = v.humanise_ms > 0 ? 1.2 + 0.8 * v.humanise_ms : 0.0;
+  const double spread = spread_ms * 1e-3 * kSampleRate;
+  const double loop_s = static_cast<double>(out.loop_samples()) / kSampleRate;
+  const double finest_s = 2.0 * step_samples / kSampleRate;
+  const PlayerDrift drum_time(loop_s, finest_s, rng), drum_force(loop_s, finest_s, rng);
+  const PlayerDrift frame_time(loop_s, finest_s, rng), frame_force(loop_s, finest_s, rng);
+  const Player drummer{&drum_time, &drum_force, nullptr, spread};
+  const Player framer{&frame_time, &frame_force, &drum_time, spread * 0.8};
+  // Several hands clapping, never quite together.
+  const Player clappers{&frame_time, &frame_force, &drum_time, spread * 1.5};
+  const double steps_per_beat =
+      static_cast<double>(base.size()) / (rec.base.meter.beats * rec.base.bars);
 
   for (int c = 0; c < rec.cycles; ++c) {
-    Placement where{c * out.cycle_samples, step_samples, v.swing, humanise, v.accent};
+    Placement where{c * out.cycle_samples, step_samples, steps_per_beat, v.swing, v.accent};
     Pattern drum = base;
     add_ka_fill(drum, v.ka, rng);
     if (c == rec.cycles - 1) apply_fill(drum, v.fill);
     add_flams(drum, v.flam, step_samples / kSampleRate, rng);
-    place(drum, where, 1.0, v.tune, rng, out.hits);
-    if (v.frame != FrameKind::kNone) {
-      where.humanise_samples = humanise * 0.7;
-      place(frame, where, v.frame_level, 1.0, rng, out.hits);
-    }
-    if (v.claps) {
-      where.humanise_samples = humanise * 1.5;  // several hands, never quite together
-      place(claps, where, 0.6, 1.0, rng, out.hits);
-    }
+    place(drum, where, drummer, 1.0, v.tune, rng, out.hits);
+    if (v.frame != FrameKind::kNone) place(frame, where, framer, v.frame_level, 1.0, rng, out.hits);
+    if (v.claps) place(claps, where, clappers, 0.6, 1.0, rng, out.hits);
   }
   return out;
 }

@@ -18,6 +18,11 @@ std::vector<short> quantise_16(const std::vector<float>& samples) {
   return out;
 }
 
+void dither_for_16_bits(std::vector<float>& samples, Rng& rng) {
+  constexpr float kStep = 1.0f / 32767.0f;
+  for (float& s : samples) s += kStep * static_cast<float>(rng.uniform() - rng.uniform());
+}
+
 void write_flac_atomically(const std::filesystem::path& path, const std::vector<float>& samples,
                            int rate) {
   const std::filesystem::path temp =

@@ -1,21 +1,36 @@
 #include "rhythm_synth/loop_renderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <stdexcept>
 
 #include "rhythm_synth/arrangement.h"
+#include "rhythm_synth/filters.h"
+#include "rhythm_synth/flac_writer.h"
 #include "rhythm_synth/random.h"
+#include "rhythm_synth/room.h"
+#include "rhythm_synth/stroke_notation.h"
 #include "rhythm_synth/voices.h"
 
 namespace rp::synth {
+namespace {
 
-void normalise_peak(std::vector<float>& samples, double dbfs) {
-  float peak = 0;
-  for (float s : samples) peak = std::max(peak, std::abs(s));
-  if (peak == 0) return;
-  const float gain = static_cast<float>(std::pow(10.0, dbfs / 20.0) / peak);
-  for (float& s : samples) s *= gain;
+// Level of one stroke as it leaves the instrument, before a loop is brought
+// to its loudness: about the gain a typical loop gets.
+constexpr double kStrokeGain = 2.0;
+
+// The hum and hiss of a quiet room and its microphone, far under the drums.
+void add_room_tone(std::vector<float>& x, Rng& rng) {
+  Lowpass rumble(180.0), rumble2(180.0);
+  const double hiss = std::pow(10.0, -88.0 / 20.0) * std::sqrt(3.0);
+  const double hum = std::pow(10.0, -62.0 / 20.0) * std::sqrt(3.0);
+  for (float& s : x) {
+    s += static_cast<float>(hiss * rng.symmetric() + hum * rumble2(rumble(rng.symmetric())));
+  }
 }
+
+}  // namespace
 
 Loop render_recording(const Recording& recording) {
   const Arrangement plan = arrange(recording);
@@ -23,7 +38,7 @@ Loop render_recording(const Recording& recording) {
   loop.cycle_samples = plan.cycle_samples;
   loop.cycles = plan.cycles;
   const std::int64_t length = plan.loop_samples();
-  std::vector<double> ring(static_cast<std::size_t>(length), 0.0);
+  std::vector<float> ring(static_cast<std::size_t>(length), 0.0f);
   // The noise of the strokes has its own stream, so a change of timbre code
   // does not move the strokes in time.
   Rng noise(name_seed(recording.name) * 31 + recording.variation.seed);
@@ -31,20 +46,42 @@ Loop render_recording(const Recording& recording) {
     std::vector<float> wave = synth_voice(hit.voice, hit.velocity, hit.tune, plan.frame, noise);
     std::int64_t at = ((hit.at % length) + length) % length;
     for (float s : wave) {
-      ring[static_cast<std::size_t>(at)] += s;
+      ring[static_cast<std::size_t>(at)] += static_cast<float>(s * kStrokeGain);
       if (++at == length) at = 0;
     }
   }
-  loop.samples.assign(ring.begin(), ring.end());
-  normalise_peak(loop.samples, kPeakDbfs);
+  add_room_ring(ring);
+  add_room_tone(ring, noise);
+  loop.levelling = level_to_target(ring, true);
+  dither_for_16_bits(ring, noise);
+  loop.samples = std::move(ring);
   return loop;
 }
 
-std::vector<float> render_click(const Click& click) {
+ClickSound render_click(const Click& click) {
   Rng rng(name_seed(click.name));
-  std::vector<float> samples = synth_click(click.ms, click.freq, rng);
-  normalise_peak(samples, kPeakDbfs);
-  return samples;
+  ClickSound out{synth_click(click.ms, click.freq, rng), {}};
+  out.levelling = level_to_target(out.samples, false);
+  return out;
+}
+
+std::vector<float> render_stroke(FrameKind instrument, const std::string& name, double velocity,
+                                 std::uint64_t seed, bool dry) {
+  const bool goblet = instrument == FrameKind::kNone;
+  const Pattern pattern = goblet ? parse_drum_strokes(name) : parse_frame_strokes(name);
+  if (pattern.size() != 1 || pattern.front().size() != 1) {
+    throw std::invalid_argument("'" + name + "' is not a single stroke");
+  }
+  const SubHit hit = pattern.front().front();
+  // A ghost plays as much softer than its full stroke as the notation says.
+  const std::string full(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))));
+  const double full_velocity =
+      (goblet ? parse_drum_strokes(full) : parse_frame_strokes(full)).front().front().velocity;
+  Rng rng(seed);
+  std::vector<float> wave =
+      synth_voice(hit.voice, velocity * hit.velocity / full_velocity, 1.0, instrument, rng);
+  for (float& s : wave) s = static_cast<float>(s * kStrokeGain);
+  return dry ? wave : in_room(std::move(wave));
 }
 
 }  // namespace rp::synth

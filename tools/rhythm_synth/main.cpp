@@ -9,8 +9,12 @@
 #include "rhythm_synth/render_jobs.h"
 #include "rhythm_synth/rhythm_book.h"
 #include "rhythm_synth/sound_list.h"
+#include "rhythm_synth/stroke_command.h"
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "stroke") {
+    return rp::synth::run_stroke_command(argc - 1, argv + 1);
+  }
   CLI::App app{"Renders the rhythm recordings as looping FLAC files"};
   std::string rhythms_path, sounds_path, out_dir;
   std::vector<std::string> only;
@@ -21,6 +25,8 @@ int main(int argc, char** argv) {
   app.add_option("--only", only, "render just these recordings (repeatable)");
   app.add_option("--jobs", jobs, "parallel renders (default: hardware threads)")
       ->check(CLI::PositiveNumber);
+  bool levels = false;
+  app.add_flag("--levels", levels, "print each file's loudness, true peak and limiting");
   CLI11_PARSE(app, argc, argv);
 
   const auto start = std::chrono::steady_clock::now();
@@ -41,6 +47,9 @@ int main(int argc, char** argv) {
 
     std::filesystem::create_directories(out_dir);
     const rp::synth::RenderSummary summary = rp::synth::render_sounds(book, names, out_dir, jobs);
+    if (levels) {
+      for (const std::string& line : summary.levels) std::printf("%s\n", line.c_str());
+    }
     for (const std::string& failure : summary.failures) {
       std::fprintf(stderr, "rhythm_synth: %s\n", failure.c_str());
     }
@@ -48,6 +57,13 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("rhythm_synth: %d files, %.1f s of audio, %.2f s with %d jobs\n", summary.files,
                 summary.audio_seconds, wall, jobs);
+    if (summary.files > 0) {
+      std::printf(
+          "rhythm_synth: loudness %.2f to %.2f LUFS, true peak at most %.2f dBTP, "
+          "most limiting %.2f dB (%s)\n",
+          summary.quietest_lufs, summary.loudest_lufs, summary.highest_true_peak,
+          summary.worst_limiting_db, summary.most_limited.c_str());
+    }
     return summary.failures.empty() ? 0 : 1;
   } catch (const rp::synth::BookError& e) {
     for (const std::string& problem : e.problems()) {

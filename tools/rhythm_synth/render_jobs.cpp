@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -20,14 +21,30 @@ RenderSummary render_sounds(const RhythmBook& book, const std::vector<std::strin
       const std::string& name = names[i];
       try {
         std::vector<float> samples;
+        Levelling levelling;
         if (auto rec = book.recordings.find(name); rec != book.recordings.end()) {
-          samples = render_recording(rec->second).samples;
+          Loop loop = render_recording(rec->second);
+          samples = std::move(loop.samples);
+          levelling = loop.levelling;
         } else {
-          samples = render_click(book.clicks.at(name));
+          ClickSound click = render_click(book.clicks.at(name));
+          samples = std::move(click.samples);
+          levelling = click.levelling;
         }
         write_flac_atomically(out_dir / (name + ".flac"), samples, kSampleRate);
         std::lock_guard lock(summary_mutex);
         ++summary.files;
+        summary.quietest_lufs = std::min(summary.quietest_lufs, levelling.result.lufs);
+        summary.loudest_lufs = std::max(summary.loudest_lufs, levelling.result.lufs);
+        summary.highest_true_peak = std::max(summary.highest_true_peak, levelling.result.true_peak);
+        char line[160];
+        std::snprintf(line, sizeof line, "%s %.2f LUFS %.2f dBTP limiting %.2f dB", name.c_str(),
+                      levelling.result.lufs, levelling.result.true_peak, levelling.limiting_db);
+        summary.levels.emplace_back(line);
+        if (levelling.limiting_db >= summary.worst_limiting_db) {
+          summary.worst_limiting_db = levelling.limiting_db;
+          summary.most_limited = name;
+        }
         summary.audio_seconds += static_cast<double>(samples.size()) / kSampleRate;
       } catch (const std::exception& e) {
         std::lock_guard lock(summary_mutex);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rhythm_synth/flac_writer.h"
+#include "rhythm_synth/loudness.h"
 #include "rhythm_synth/rhythm_book.h"
 
 namespace rp::synth {
@@ -64,8 +66,36 @@ TEST_P(LoopTest, SeamIsNoLargerThanAnyStepInside) {
   EXPECT_LE(seam, largest_inner_step(loop.samples));
 }
 
-TEST_P(LoopTest, PeakIsAtMinusOneDbfs) {
-  EXPECT_NEAR(peak_dbfs(render_recording(recording()).samples), -1.0, 0.01);
+TEST_P(LoopTest, SitsAtTheTargetLoudnessUnderTheTruePeakCeiling) {
+  const Level level = measure_level(render_recording(recording()).samples);
+  EXPECT_NEAR(level.lufs, kTargetLufs, 0.1);
+  EXPECT_LE(level.true_peak, -1.0);
+}
+
+TEST_P(LoopTest, HasNoStretchOfDigitalSilence) {
+  const std::vector<short> pcm = quantise_16(render_recording(recording()).samples);
+  std::size_t run = 0, longest = 0;
+  for (short s : pcm) {
+    run = s == 0 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_LT(longest, static_cast<std::size_t>(kSampleRate / 100));
+}
+
+TEST_P(LoopTest, NoTwoCyclesAreEqual) {
+  const Loop loop = render_recording(recording());
+  const auto cycle = static_cast<std::size_t>(loop.cycle_samples);
+  for (int a = 0; a < loop.cycles; ++a) {
+    for (int b = a + 1; b < loop.cycles; ++b) {
+      double diff = 0, energy = 0;
+      for (std::size_t i = 0; i < cycle; ++i) {
+        const double x = loop.samples[a * cycle + i], y = loop.samples[b * cycle + i];
+        diff += (x - y) * (x - y);
+        energy += x * x;
+      }
+      EXPECT_GT(diff, 0.01 * energy) << "cycles " << a << " and " << b;
+    }
+  }
 }
 
 TEST_P(LoopTest, SameInputGivesSameSamples) {
@@ -89,11 +119,12 @@ TEST(LoopRenderer, TailOfLastStrokeWrapsToTheStart) {
   const Loop loop =
       render_recording(make_recording("tail", "4/4", "- - - D", 240, 2, R"(, "humanise_ms": 0)"));
   // Nothing is struck in the first quarter of the loop, yet the doum of the
-  // last step is still sounding there.
+  // last step is still sounding there, far over the room's noise.
   const std::size_t quarter = loop.cycle_samples / 4;
-  float energy = 0;
+  float energy = 0, peak = 0;
   for (std::size_t i = 0; i < quarter; ++i) energy = std::max(energy, std::abs(loop.samples[i]));
-  EXPECT_GT(energy, 0.05f);
+  for (float s : loop.samples) peak = std::max(peak, std::abs(s));
+  EXPECT_GT(energy, 0.01f * peak);
 }
 
 TEST(LoopRenderer, NeighbouringRecordingsDiffer) {
@@ -102,11 +133,14 @@ TEST(LoopRenderer, NeighbouringRecordingsDiffer) {
             render_recording(make_recording("r1_s2", "4/4", strokes, 100, 2)).samples);
 }
 
-TEST(LoopRenderer, ClickIsShortAndNotSilent) {
+TEST(LoopRenderer, ClickIsShortAndAsLoudAsTheLoops) {
   Click click{"klick_crash", 60, 2600};
-  std::vector<float> samples = render_click(click);
+  const std::vector<float> samples = render_click(click).samples;
   EXPECT_EQ(samples.size(), 2880u);
-  EXPECT_NEAR(peak_dbfs(samples), -1.0, 0.01);
+  const Level level = measure_level(samples);
+  EXPECT_NEAR(level.lufs, kTargetLufs, 0.1);
+  EXPECT_LE(level.true_peak, -1.0);
+  EXPECT_LT(peak_dbfs(samples), -1.0);
   EXPECT_EQ(samples.back(), 0.0f);
 }
 

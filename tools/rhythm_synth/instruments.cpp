@@ -1,0 +1,189 @@
+#include "rhythm_synth/instruments.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "rhythm_synth/filters.h"
+#include "rhythm_synth/jingles.h"
+#include "rhythm_synth/membrane.h"
+#include "rhythm_synth/resonator_bank.h"
+
+namespace rp::synth {
+namespace {
+
+// How a hand plays one kind of stroke; contact and glide at full force.
+struct StrokeShape {
+  double radius;        // 0 centre, 1 rim
+  double contact_hard;  // ms, at velocity 1
+  double contact_soft;  // ms, at velocity 0
+  double damping;       // 1 / T60 a resting hand adds
+  double level;
+  double glide;  // tension bend at velocity 1, frequency factor - 1
+  double slap;   // share of the skin's slap noise during contact
+};
+
+// Ceramic or metal goblet, 22 cm head, air in the bowl and neck.
+constexpr HeadSpec kGobletHead{480.0, 0.6, 0.002, 0.55, 0.22, 100.0, 0.6, 0.3, 0.8};
+
+StrokeShape goblet_shape(Voice voice) {
+  switch (voice) {
+    case Voice::kDoum:  // flat fingers near the centre, lifted at once
+      return {0.08, 1.6, 8.0, 0.0, 1.0, 0.03, 0.02};
+    case Voice::kKa:  // the weak hand's fingertips at the rim
+      return {0.9, 0.75, 1.7, 1.0, 0.45, 0.004, 0.25};
+    default:  // tek: the strong hand's ring finger snaps on the rim
+      return {0.93, 0.6, 1.5, 0.0, 0.55, 0.005, 0.3};
+  }
+}
+
+struct FrameSpec {
+  HeadSpec head;
+  JingleSpec jingles;  // no pairs: no jingles
+  double jingle_level;
+  bool snares;
+  double gain;  // the head's level against the goblet drum
+  StrokeShape bass, slap, tap;
+};
+
+const FrameSpec& frame_spec(FrameKind kind) {
+  // Riq: 22 cm, tight head, five pairs of brass cymbals.
+  static const FrameSpec riq{
+      {205.0, 0.35, 0.0006, 0.35, 0.15, 0.0, 0.0, 0.0, 0.3},
+      {{3350, 4920, 5040, 6420, 6830, 8270, 9650, 11100, 11420}, 5, 0.32, 0.012},
+      0.28,
+      false,
+      0.35,
+      {0.15, 3.0, 7.0, 1.5, 0.8, 0.01, 0.02},
+      {0.9, 0.4, 1.2, 3.0, 0.7, 0.003, 0.25},
+      {0.95, 1.2, 2.5, 6.0, 0.15, 0.0, 0.1}};
+  // Daf: 50 cm, deep, rings of metal inside the frame.
+  static const FrameSpec daf{{68.0, 0.5, 0.0004, 0.7, 0.18, 0.0, 0.0, 0.0, 0.2},
+                             {{2450, 3620, 4710, 5930, 7340, 8810}, 4, 0.25, 0.02},
+                             0.45,
+                             false,
+                             0.33,
+                             {0.2, 4.0, 9.0, 0.3, 1.0, 0.012, 0.02},
+                             {0.92, 0.5, 1.4, 1.0, 0.7, 0.003, 0.25},
+                             {0.95, 1.5, 3.0, 4.0, 0.15, 0.0, 0.1}};
+  // Bendir: 40 cm, thin head, gut snares across the inside.
+  static const FrameSpec bendir{{88.0, 0.45, 0.0004, 0.6, 0.16, 0.0, 0.0, 0.0, 0.2},
+                                {{}, 0, 0.0, 0.0},
+                                0.0,
+                                true,
+                                0.2,
+                                {0.2, 2.5, 8.0, 0.3, 1.0, 0.01, 0.02},
+                                {0.9, 0.5, 1.4, 1.0, 0.7, 0.003, 0.25},
+                                {0.9, 1.2, 2.5, 2.0, 0.3, 0.0, 0.1}};
+  switch (kind) {
+    case FrameKind::kDaf:
+      return daf;
+    case FrameKind::kBendir:
+      return bendir;
+    default:
+      return riq;
+  }
+}
+
+std::vector<Resonance> struck_modes(const HeadSpec& head, double tune, const StrokeShape& shape,
+                                    double force, Rng& rng, Strike& strike) {
+  // No two strokes land on the same spot or with the same contact. Near the
+  // rim a hand finds the edge by feel, so the spread narrows towards it.
+  const double spread = 0.005 + 0.1 * (1.0 - shape.radius);
+  strike.radius = std::clamp(shape.radius + spread * rng.symmetric(), 0.0, 0.97);
+  const double contact_ms = shape.contact_soft + (shape.contact_hard - shape.contact_soft) * force;
+  strike.contact_s = contact_ms * 1e-3 * (1.0 + 0.1 * rng.symmetric());
+  strike.damping = shape.damping;
+  strike.glide = shape.glide * force * force;
+  return head_modes(head, tune, strike);
+}
+
+// Energy a force pulse of `contact_s` leaves in the modes: each mode hears
+// the raised cosine's spectrum at its frequency, and rings for its T60.
+double excited_energy(const std::vector<Resonance>& modes, double contact_s) {
+  double energy = 0;
+  for (const Resonance& m : modes) {
+    const double x = m.freq * contact_s;
+    const double sinc = x < 1e-9 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
+    const double pulse = std::abs(1.0 - x * x) < 1e-6 ? 0.5 : sinc / (1.0 - x * x);
+    energy += m.gain * m.gain * pulse * pulse * m.t60;
+  }
+  return energy;
+}
+
+// The head's answer to one hand: a force pulse through its modes, and the
+// slap of skin on skin while they touch.
+std::vector<float> strike_head(const HeadSpec& head, double tune, const StrokeShape& shape,
+                               double velocity, Rng& rng, double tail_s = 0.0) {
+  const double force = std::clamp(velocity, 0.0, 1.0);
+  Strike strike{};
+  const std::vector<Resonance> modes = struck_modes(head, tune, shape, force, rng, strike);
+  ResonatorBank bank(modes, {strike.glide, 0.025});
+  std::vector<float> pulse = contact_pulse(strike.contact_s);
+  // Level grows a little slower than force: a harder stroke spends more of
+  // itself in the high modes, which die faster.
+  // A soft stroke's long contact leaves the high modes out; the ear hears it
+  // darker, but not as much quieter as the lost energy alone would make it.
+  const double dark = excited_energy(modes, shape.contact_hard * 1e-3) /
+                      std::max(1e-30, excited_energy(modes, strike.contact_s));
+  const double amplitude = shape.level * std::pow(velocity, 0.6) * 0.05 * std::pow(dark, 0.4);
+  for (float& p : pulse) p *= static_cast<float>(amplitude);
+  const double length = strike.contact_s + std::min(2.0, std::max(bank.ring_seconds(), tail_s));
+  std::vector<float> out(static_cast<std::size_t>(length * kSampleRate), 0.0f);
+  bank.render(pulse, out);
+  Bandpass skin(1800.0 / std::max(0.3, strike.contact_s * 1e3), 0.7);
+  const double slap = shape.slap * amplitude * 4.0;
+  for (std::size_t i = 0; i < pulse.size() * 2 && i < out.size(); ++i) {
+    const double env = std::sin(std::numbers::pi * i / (pulse.size() * 2.0));
+    out[i] += static_cast<float>(slap * env * skin(rng.symmetric()));
+  }
+  return out;
+}
+
+// Snares lie on the head and are thrown off by it: they buzz whenever the
+// head swings further than their rest, for as long as it does, and the
+// harder the stroke, the longer and louder.
+void add_snares(std::vector<float>& out, Rng& rng) {
+  Lowpass motion(400.0);
+  Bandpass buzz(2600.0, 0.9);
+  Bandpass body(5200.0, 1.4);
+  constexpr double kRest = 0.02;
+  for (float& s : out) {
+    const double swing = std::max(0.0, std::abs(motion(s)) - kRest);
+    const double noise = rng.symmetric();
+    s += static_cast<float>(swing * 2.5 * (buzz(noise) + 0.5 * body(noise)));
+  }
+}
+
+}  // namespace
+
+std::vector<float> goblet_stroke(Voice voice, double velocity, double tune, Rng& rng) {
+  return strike_head(kGobletHead, tune, goblet_shape(voice), velocity, rng);
+}
+
+std::vector<double> goblet_mode_freqs(Voice voice, double tune) {
+  Strike strike{goblet_shape(voice).radius, 1e-3, goblet_shape(voice).damping, 0.0};
+  std::vector<double> freqs;
+  for (const Resonance& m : head_modes(kGobletHead, tune, strike)) freqs.push_back(m.freq);
+  return freqs;
+}
+
+std::vector<float> frame_stroke(Voice voice, double velocity, FrameKind kind, Rng& rng) {
+  const FrameSpec& spec = frame_spec(kind);
+  const StrokeShape& shape = voice == Voice::kFrameBass   ? spec.bass
+                             : voice == Voice::kFrameSlap ? spec.slap
+                                                          : spec.tap;
+  const double tail = spec.jingles.pairs > 0 ? spec.jingles.t60 * 1.6 : 0.0;
+  std::vector<float> out = strike_head(spec.head, 1.0, shape, velocity, rng, tail);
+  if (spec.snares) add_snares(out, rng);
+  for (float& s : out) s = static_cast<float>(s * spec.gain);
+  if (spec.jingles.pairs > 0) {
+    // A rim stroke or a shake throws the jingles harder than a centre stroke.
+    const double throw_share = voice == Voice::kFrameBass ? 0.35 : 1.0;
+    const double energy = std::clamp(velocity, 0.0, 1.2) * throw_share;
+    add_jingles(out, spec.jingles, energy, spec.jingle_level * energy, rng);
+  }
+  return out;
+}
+
+}  // namespace rp::synth

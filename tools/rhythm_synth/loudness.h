@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+namespace rp::synth {
+
+// Every loop and the click play at this integrated loudness (EBU R128); low
+// enough that most loops keep their strokes' peaks untouched.
+inline constexpr double kTargetLufs = -20.0;
+// No true peak above this, with room for the dither added afterwards.
+inline constexpr double kTruePeakCeilingDbtp = -1.2;
+
+struct Level {
+  double lufs;       // integrated loudness
+  double true_peak;  // dBTP
+};
+
+// Measured with libebur128. A sound shorter than one 400 ms gating block is
+// measured as that block with silence after it.
+Level measure_level(const std::vector<float>& samples);
+
+struct Levelling {
+  double gain_db = 0;      // gain that brought the sound to the target
+  double limiting_db = 0;  // how far the limiter pulled the highest peak down
+  Level result{};
+};
+
+// Brings `samples` to kTargetLufs, then lets a look-ahead limiter hold the
+// true peak at kTruePeakCeilingDbtp. With `ring`, the limiter looks across the
+// end to the start, so a loop's seam is left alone.
+Levelling level_to_target(std::vector<float>& samples, bool ring);
+
+// Sample-peak limiter with `lookahead_s` of look-ahead: the gain ramps down
+// ahead of each peak and recovers slowly after it. Returns the largest cut in dB.
+double limit_peaks(std::vector<float>& samples, double ceiling, bool ring);
+
+}  // namespace rp::synth
