@@ -13,6 +13,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
+import {encodeRecordings} from './encode_recordings.mjs';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.dirname(here);
 const [programDir, recordingsDir, iconTool, outDir] = process.argv.slice(2);
@@ -76,7 +78,8 @@ for (const size of [180, 192, 512]) {
   execFileSync(iconTool, [icon, String(size), path.join(outDir, 'icons', 'icon-' + size + '.png')]);
 }
 
-// Recordings, linked where the file system allows it.
+// Recordings: the FLAC files, linked where the file system allows it, and
+// their compact copies.
 let recordings = 0;
 const recordingsHash = createHash('sha256');
 for (const file of fs.readdirSync(recordingsDir)) {
@@ -92,6 +95,9 @@ for (const file of fs.readdirSync(recordingsDir)) {
   recordings++;
 }
 if (recordings === 0) fail('no recordings in ' + recordingsDir);
+const flacFiles = fs.readdirSync(recordingsDir).filter((file) => file.endsWith('.flac'));
+await encodeRecordings(flacFiles.map((file) => path.join(recordingsDir, file)),
+                       path.join(outDir, 'recordings'));
 
 // The service worker, with the shell's files and versions that change with
 // the shell's and the recordings' content.
