@@ -95,8 +95,13 @@ for (const file of fs.readdirSync(recordingsDir)) {
   recordings++;
 }
 if (recordings === 0) fail('no recordings in ' + recordingsDir);
-const flacFiles = fs.readdirSync(recordingsDir).filter((file) => file.endsWith('.flac'));
-await encodeRecordings(flacFiles.map((file) => path.join(recordingsDir, file)),
+// Only the pads' loops: the click is smaller as FLAC than any Ogg Vorbis
+// file's headers, and Chromium cuts the end of a Vorbis stream that short.
+const catalogue = JSON.parse(fs.readFileSync(path.join(root, 'data', 'catalogue.json'), 'utf8'));
+const loops = [...new Set(catalogue.pads.map((pad) => pad.recording))];
+const missing = loops.filter((name) => !fs.existsSync(path.join(recordingsDir, name + '.flac')));
+if (missing.length > 0) fail('no recording for ' + missing.join(', ') + ' in ' + recordingsDir);
+await encodeRecordings(loops.map((name) => path.join(recordingsDir, name + '.flac')),
                        path.join(outDir, 'recordings'));
 
 // The service worker, with the shell's files and versions that change with
@@ -111,4 +116,4 @@ const worker = fs.readFileSync(path.join(here, 'site', 'sw.js'), 'utf8')
                    .replace('__RECORDINGS__', recordingsHash.digest('hex').slice(0, 16))
                    .replace('__SHELL__', JSON.stringify(shell));
 fs.writeFileSync(path.join(outDir, 'sw.js'), worker);
-console.log('site: ' + outDir + ' (' + recordings + ' recordings)');
+console.log('site: ' + outDir + ' (' + recordings + ' recordings, ' + loops.length + ' of them also as Ogg Vorbis)');

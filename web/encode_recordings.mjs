@@ -14,7 +14,7 @@ const run = promisify(execFile);
 export const COMPACT_EXTENSION = '.ogg';
 const QUALITY = '3';
 
-// Encodes every FLAC file of `files` (paths) into `outDir` as NAME.ogg.
+// Encodes each FLAC file of `files` (paths) into `outDir` as NAME.ogg.
 // Resolves to the paths written.
 export async function encodeRecordings(files, outDir) {
   const queue = [...files];

@@ -123,6 +123,7 @@ FrameLoop& AppCore::attach(PlatformBundle& platform, TraceWriter* trace, LoopSet
                 platform.clock.get(), platform.dialog.get(), platform.device.get(),
                 platform.log.get(),   platform.ads.get()};
   }
+  services.recordings = platform.recordings.get();
   game_->display_height = platform.display_height;
   world_->set_renderer(platform.renderer.get());
   loop_ = std::make_unique<FrameLoop>(

@@ -12,6 +12,7 @@
 #include "app/platform_bundle.h"
 #include "app/trace_writer.h"
 #include "data/data_error.h"
+#include "launch/availability_gate.h"
 #include "platform/system_clock.h"
 #include "platform/web/browser_device.h"
 #include "platform/web/canvas_renderer.h"
@@ -21,6 +22,7 @@
 #include "platform/web/page_input.h"
 #include "platform/web/page_query.h"
 #include "platform/web/web_audio_mixer.h"
+#include "platform/web/web_recording_store.h"
 
 namespace rp {
 namespace {
@@ -64,7 +66,15 @@ std::unique_ptr<PlatformBundle> make_web_platform(const AppData& data, const Run
   auto mixer = std::make_shared<WebAudioMixer>(data.sounds.names());
   bundle->mixer = mixer;
   bundle->preload = [](const std::vector<int>& sounds) { WebAudioMixer::preload(sounds); };
-  bundle->begin_frame = [mixer](long) { mixer->pump(); };
+  std::vector<int> rhythms;
+  for (const PadRow& row : data.catalogue.rows()) rhythms.push_back(row.sound);
+  bundle->recordings = std::make_shared<WebRecordingStore>(rhythms);
+  bundle->begin_frame = [mixer](long frame) {
+    mixer->pump();
+    // The whole set of recordings downloads once the launch no longer needs
+    // the link: the gate has decided by then.
+    if (frame == kDecisionFrames + 1) WebRecordingStore::begin();
+  };
 
   FetchOptions fetch;
   fetch.allowed_origin = origin;
