@@ -15,6 +15,7 @@ constexpr double kCellHeight = 30;
 constexpr double kCellGap = 4;
 constexpr double kBarGap = 8;  // extra space where a bar begins
 constexpr double kTokenTop = 3;
+constexpr double kLineTop = 22;  // a line alone, in the middle of the panel
 
 constexpr std::uint32_t kWhite = 0xffffff;
 constexpr std::uint32_t kGold = 0xf5c76b;
@@ -34,7 +35,7 @@ void draw_recordings_line(World& world, RecordingStore& recordings, double x, do
   world.set_draw_colour(warning ? kWarning : kRestText);
   world.set_draw_font("caption");
   world.set_draw_halign(HAlign::kCenter);
-  world.draw_text(x + kWidth / 2, y + kCellsTop + kTokenTop, line);
+  world.draw_text(x + kWidth / 2, y + kLineTop, line);
 }
 
 bool is_rest(const std::string& token) { return token == "-" || token == "."; }
