@@ -74,9 +74,14 @@ async function pressEveryPad(app) {
     for (const pad of pads) {
       const [left, top, right, bottom] = pad.bbox;
       const y = (top + bottom) / 2 - view;
-      if (pressed.includes(pad.type) || y < 40 || y > 1060) continue;  // the ad's banner below
+      if (pressed.includes(pad.type) || y < 40 || y > 1140) continue;  // the ad banner: 1170 on
       await app.tap((left + right) / 2, y);
-      await waitForSource(app, padsByType.get(pad.type).sound);
+      const {sound} = padsByType.get(pad.type);
+      await waitForSource(app, sound).catch(async () => {
+        const state = await app.page.evaluate((s) => window.rhythmpads.audio.entries[s], sound);
+        assert.fail(`${frame.screen}: ${pad.type} at ${y} did not sound: ${JSON.stringify(state)}` +
+                    `; ${app.console.slice(-3).map((m) => m.text).join('; ')}`);
+      });
       pressed.push(pad.type);
     }
     if (pads.every((pad) => pressed.includes(pad.type))) return pressed;

@@ -71,7 +71,11 @@ async function recording(request) {
   if (problem) return refused(url, problem);
   const kept = new Response(bytes, {
     status: 200,
-    headers: {'Content-Type': reply.headers.get('Content-Type'), 'Content-Length': String(bytes.byteLength)},
+    headers: {
+      'Content-Type': reply.headers.get('Content-Type'),
+      'Content-Length': String(bytes.byteLength),
+      'X-Rhythmpads-Kept': '1',  // the page counts it as saved
+    },
   });
   await cache.put(request, kept.clone());
   return kept;

@@ -42,8 +42,10 @@ int rp_audio_take_ended(int* voices, int capacity);  // one-shot voices that end
 int rp_audio_position(int voice, double* frame, double* length);
 
 // --- offline.js: every recording saved for offline use ---
-void rp_offline_rhythms(const int* sounds, int count);  // the ones the progress counts
-void rp_offline_begin();                                // the link is free for it
+// The sounds to keep: the pads' loops (the ones the progress counts) and the
+// app's other sounds.
+void rp_offline_sounds(const int* rhythms, int rhythm_count, const int* others, int other_count);
+void rp_offline_begin();  // the link is free for it
 // The progress line, and the line for a loop whose recording cannot be had,
 // copied into `out`; bytes written (0: nothing to say).
 int rp_offline_line(char* out, int capacity);

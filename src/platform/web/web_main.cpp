@@ -68,7 +68,9 @@ std::unique_ptr<PlatformBundle> make_web_platform(const AppData& data, const Run
   bundle->preload = [](const std::vector<int>& sounds) { WebAudioMixer::preload(sounds); };
   std::vector<int> rhythms;
   for (const PadRow& row : data.catalogue.rows()) rhythms.push_back(row.sound);
-  bundle->recordings = std::make_shared<WebRecordingStore>(rhythms);
+  std::vector<int> others;
+  if (const int click = data.sounds.find("klick_crash"); click >= 0) others.push_back(click);
+  bundle->recordings = std::make_shared<WebRecordingStore>(rhythms, others);
   bundle->begin_frame = [mixer](long frame) {
     mixer->pump();
     // The whole set of recordings downloads once the launch no longer needs

@@ -17,8 +17,10 @@ std::string read_line(Read read) {
 
 }  // namespace
 
-WebRecordingStore::WebRecordingStore(const std::vector<int>& rhythms) {
-  rp_offline_rhythms(rhythms.data(), static_cast<int>(rhythms.size()));
+WebRecordingStore::WebRecordingStore(const std::vector<int>& rhythms,
+                                     const std::vector<int>& others) {
+  rp_offline_sounds(rhythms.data(), static_cast<int>(rhythms.size()), others.data(),
+                    static_cast<int>(others.size()));
 }
 
 std::string WebRecordingStore::progress_line() {

@@ -11,8 +11,9 @@ namespace rp {
 // progress it reports and the recordings it could not get.
 class WebRecordingStore final : public RecordingStore {
  public:
-  // `rhythms`: the pads' sounds, the ones the progress counts.
-  explicit WebRecordingStore(const std::vector<int>& rhythms);
+  // Keeps `rhythms` (the pads' sounds, the ones the progress counts) and
+  // `others` (the app's other sounds).
+  WebRecordingStore(const std::vector<int>& rhythms, const std::vector<int>& others);
 
   std::string progress_line() override;
   std::string unavailable_line() override;

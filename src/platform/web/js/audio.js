@@ -183,11 +183,11 @@ mergeInto(LibraryManager.library, {
             if (!reply.ok) {
               throw new Error('HTTP ' + reply.status + (reply.statusText ? ' ' + reply.statusText : ''));
             }
+            RPOffline.note(sound, reply);
             return reply.arrayBuffer();
           })
           .then(function(bytes) {
             clearTimeout(timer);
-            RPOffline.note(sound);
             stage = 'cannot be decoded';
             return RPAudio.decodingContext().decodeAudioData(bytes);
           })

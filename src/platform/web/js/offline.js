@@ -10,6 +10,7 @@ mergeInto(LibraryManager.library, {
   $RPOffline: {
     rhythms: [],      // the pads' sounds, the ones the progress counts
     isRhythm: {},     // sound -> true for those
+    kept: [],         // every sound to keep: those and the app's others
     saved: {},        // sound -> true once the worker has it
     queue: [],        // sounds still to fetch in the background
     failed: [],       // fetched in vain this round; tried again later
@@ -60,15 +61,15 @@ mergeInto(LibraryManager.library, {
       });
       RPOffline.ready = true;
       if (!RPOffline.saveData) {
-        RPOffline.queue = RPAudio.names.map(function(_, sound) { return sound; })
-                              .filter(function(sound) { return !RPOffline.saved[sound]; });
+        RPOffline.queue = RPOffline.kept.filter(function(sound) { return !RPOffline.saved[sound]; });
       }
       RPOffline.pump();
     },
 
-    // A recording came whole through the worker: it is kept.
-    note: function(sound) {
-      if (RPOffline.worker()) RPOffline.saved[sound] = true;
+    // A recording has come: kept when the worker says so (a page not yet
+    // under the worker fetches past it).
+    note: function(sound, reply) {
+      if (reply.headers.get('X-Rhythmpads-Kept')) RPOffline.saved[sound] = true;
     },
 
     pump: function() {
@@ -92,12 +93,10 @@ mergeInto(LibraryManager.library, {
       fetch(RPAudio.url(sound), {signal: attempt.controller.signal, priority: 'low'})
           .then(function(reply) {
             if (!reply.ok) throw new Error('HTTP ' + reply.status + ' ' + reply.statusText);
+            RPOffline.note(sound, reply);
             return reply.arrayBuffer();
           })
-          .then(function() {
-            RPOffline.offline = false;
-            RPOffline.note(sound);
-          }, function(error) {
+          .then(function() { RPOffline.offline = false; }, function(error) {
             if (attempt.yielded) {
               RPOffline.queue.unshift(sound);
               return;
@@ -148,15 +147,17 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  rp_offline_rhythms__deps: ['$RPOffline'],
-  rp_offline_rhythms: function(sounds, count) {
+  rp_offline_sounds__deps: ['$RPOffline'],
+  rp_offline_sounds: function(rhythms, rhythmCount, others, otherCount) {
     RPOffline.rhythms = [];
     RPOffline.isRhythm = {};
-    for (var i = 0; i < count; i++) {
-      var sound = HEAP32[(sounds >> 2) + i];
+    for (var i = 0; i < rhythmCount; i++) {
+      var sound = HEAP32[(rhythms >> 2) + i];
       if (!RPOffline.isRhythm[sound]) RPOffline.rhythms.push(sound);
       RPOffline.isRhythm[sound] = true;
     }
+    RPOffline.kept = RPOffline.rhythms.slice();
+    for (var j = 0; j < otherCount; j++) RPOffline.kept.push(HEAP32[(others >> 2) + j]);
     // A page (or another part of the page) that knows the link is free says so.
     window.addEventListener('rhythmpads:background-ok', RPOffline.begin, {once: true});
   },
