@@ -19,7 +19,9 @@ mergeInto(LibraryManager.library, {
     queue: [],       // sounds waiting for a background load
     loads: [],       // in flight: {sound, urgent, controller, yielded, timedOut}
     loading: 0,      // background loads in flight
-    parallel: 3,
+    // One background load at a time: on a slow link a press then waits
+    // behind one recording at most.
+    parallel: 1,
     timeoutMs: 20000,
     format: null,    // '.ogg' or '.flac', once the probe has answered
     asked: -1,       // the sound of the loop asked for last, until all stop
@@ -116,8 +118,11 @@ mergeInto(LibraryManager.library, {
       RPAudio.pump();
     },
 
+    // Loads that a voice waits for; a press whose voice has been replaced no
+    // longer holds the background up.
     pressesLoading: function() {
-      return RPAudio.loads.filter(function(a) { return a.urgent; }).length;
+      return RPAudio.loads.filter(function(a) { return a.urgent && RPAudio.waitedFor(a.sound); })
+          .length;
     },
 
     // A pressed pad's recording loads at once, whatever else is in flight;

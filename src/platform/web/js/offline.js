@@ -1,9 +1,9 @@
 // Every recording saved for use without a network: once the first screen is
 // up and the launch no longer needs the link, the page fetches each recording
 // not saved yet, one at a time at low priority, through the service worker,
-// which keeps every whole recording it passes on. A pressed pad goes first:
-// its load stops the background fetch in flight, and the background waits
-// until no press is loading. With the browser's data saver on, only what is
+// which keeps every whole recording it passes on. The entered screen's loads
+// and a pressed pad go first: a press's load stops the background fetch in
+// flight, and the background waits until no press is loading. With the browser's data saver on, only what is
 // played is saved. The app shows the progress as a quiet line.
 
 mergeInto(LibraryManager.library, {
@@ -73,8 +73,9 @@ mergeInto(LibraryManager.library, {
     },
 
     pump: function() {
-      if (!RPOffline.ready || RPOffline.active || RPAudio.pressesLoading() > 0 ||
-          !RPAudio.format) {
+      // The entered screen's recordings and any press go first.
+      if (!RPOffline.ready || RPOffline.active || !RPAudio.format || RPAudio.loading > 0 ||
+          RPAudio.queue.length > 0 || RPAudio.pressesLoading() > 0) {
         return;
       }
       while (RPOffline.queue.length > 0 && RPOffline.saved[RPOffline.queue[0]]) {
