@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
+import {appUrl} from './support/app_page.mjs';
 import {cached, recordTexts, waitForSource, waitForText} from './support/offline.mjs';
 import {openApp, sharedBrowser} from './support/session.mjs';
 import {neverAnswer, recordingRoutes, reply} from './support/site.mjs';
@@ -20,7 +21,7 @@ describe('downloads that cannot poison or stall', () => {
         const row = padRow('sngs_1');
         let portal = true;
         const login = reply(200, '<html>login</html>', 'text/html');
-        const {app} = await openApp(t, browser(), {
+        const {site, app} = await openApp(t, browser(), {
           routes: recordingRoutes(row.recording, (request, response) => {
             if (!portal) return false;
             login(request, response);
@@ -29,14 +30,20 @@ describe('downloads that cannot poison or stall', () => {
           options: {'start-screen': ROOM},
           init: [recordTexts],
         });
+        // A second visit, so that every fetch of the page goes through the
+        // worker.
         await app.page.waitForFunction(
             () => navigator.serviceWorker.controller !== null, {timeout: 10000});
+        const seen = app.console.length;
+        await app.page.goto(appUrl(site, {'start-screen': ROOM}));
+        await app.waitForFrame(5);
         await app.tapOn('sngs_1');
         await app.page.waitForFunction(
             (s) => window.rhythmpads.audio.entries[s].state === 'failed', {timeout: 10000},
             row.sound);
         await waitForText(app, 'This rhythm could not be loaded');
-        const lines = app.lines('audio: ');
+        const lines =
+            app.console.slice(seen).map((m) => m.text).filter((l) => l.startsWith('audio: '));
         assert.equal(lines.length, 1, lines.join('\n'));
         assert.match(lines[0], /cannot be fetched \(HTTP 502 a reply of type text\/html/);
         assert.equal(await cached(app, `recordings/${row.recording}.ogg`), false);

@@ -7,6 +7,7 @@
 // played is saved. The app shows the progress as a quiet line.
 
 mergeInto(LibraryManager.library, {
+  $RPOffline__deps: ['$RPDevice'],
   $RPOffline: {
     rhythms: [],      // the pads' sounds, the ones the progress counts
     isRhythm: {},     // sound -> true for those
@@ -104,6 +105,14 @@ mergeInto(LibraryManager.library, {
             }
             RPOffline.offline = RPAudio.isOffline(error);
             RPOffline.failed.push(sound);
+            // Once a sound, as for a press; offline every missing one fails
+            // alike, and the progress line says so.
+            var e = RPAudio.entry(sound);
+            if (!RPOffline.offline && !e.reported) {
+              e.reported = true;
+              RPDevice.log('audio: sound ' + sound + ' (' + RPAudio.names[sound] +
+                           '): not saved for offline use (' + error.message + ')');
+            }
           })
           .then(function() {
             clearTimeout(timer);
