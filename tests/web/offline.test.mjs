@@ -121,3 +121,29 @@ describe('every pad offline', () => {
         assert.equal(await app.page.evaluate(() => window.rhythmpads.audio.unavailableLine()), '');
       });
 });
+
+describe('the browser\'s data saver', () => {
+  // Runs in the page before its scripts: the browser asks to save data.
+  function saveData() {
+    Object.defineProperty(Navigator.prototype, 'connection', {
+      configurable: true,
+      get: () => ({saveData: true, addEventListener() {}}),
+    });
+  }
+
+  test('with it on, only what is played is fetched and kept, and the strip says so', async (t) => {
+    const row = padRow('sngs_2');
+    const {site, app} =
+        await openApp(t, browser(), {options: {'start-screen': ROOM}, init: [saveData, recordTexts]});
+    await app.page.waitForFunction(
+        () => navigator.serviceWorker.controller !== null, {timeout: 10000});
+    await app.waitForFrame(190);
+    await waitForText(app, 'Data saver: only rhythms you play are saved');
+    await app.tapOn('sngs_2');
+    await waitForSource(app, row.sound);
+    await app.waitFrames(30);
+    const fetched = site.requests.filter((p) => p.startsWith('/recordings/'));
+    assert.deepEqual(fetched, [`/recordings/${row.recording}.ogg`]);
+    assert.deepEqual(await app.page.evaluate(() => window.rhythmpads.offline.queue), []);
+  });
+});

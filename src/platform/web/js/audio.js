@@ -370,7 +370,8 @@ mergeInto(LibraryManager.library, {
     RPAudio.names[sound] = UTF8ToString(name, length);
   },
 
-  // The new screen's recordings come before anything still waiting.
+  // The new screen's recordings come before anything still waiting; with the
+  // browser's data saver on, none until pressed.
   rp_audio_preload__deps: ['$RPAudio'],
   rp_audio_preload: function(sounds, count) {
     RPAudio.queue.forEach(function(sound) { RPAudio.entry(sound).state = 'none'; });
@@ -380,7 +381,7 @@ mergeInto(LibraryManager.library, {
       var sound = HEAP32[(sounds >> 2) + i];
       var e = RPAudio.entry(sound);
       if (e.state === 'ready') e.screen = RPAudio.screen;
-      RPAudio.request(sound, false);
+      if (!RPOffline.savingData()) RPAudio.request(sound, false);  // else only what is played
     }
   },
 

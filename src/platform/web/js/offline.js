@@ -23,6 +23,10 @@ mergeInto(LibraryManager.library, {
     retryMs: 30000,
     retry: 0,
 
+    savingData: function() {
+      return !!(navigator.connection && navigator.connection.saveData);
+    },
+
     worker: function() {
       return navigator.serviceWorker ? navigator.serviceWorker.controller : null;
     },
@@ -32,8 +36,7 @@ mergeInto(LibraryManager.library, {
       if (RPOffline.started) return;
       RPOffline.started = true;
       if (!navigator.serviceWorker) return;  // nowhere to keep them
-      var connection = navigator.connection;
-      RPOffline.saveData = !!(connection && connection.saveData);
+      RPOffline.saveData = RPOffline.savingData();
       window.addEventListener('online', function() {
         RPOffline.offline = false;
         RPOffline.again();
