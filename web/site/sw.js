@@ -51,21 +51,40 @@ function refused(url, reason) {
   return new Response(null, {status: 502, statusText: reason.replace(/[^\x20-\x7e]/g, '?')});
 }
 
+// Aborts when the page gives up on the request or after the timeout
+// (AbortSignal.any is too new to count on).
+function giveUp(request) {
+  const control = new AbortController();
+  const timer = setTimeout(() => control.abort(), RECORDING_TIMEOUT_MS);
+  const pageGaveUp = () => control.abort();
+  if (request.signal) request.signal.addEventListener('abort', pageGaveUp);
+  return {
+    signal: control.signal,
+    timedOut: () => !(request.signal && request.signal.aborted) && control.signal.aborted,
+    done: () => {
+      clearTimeout(timer);
+      if (request.signal) request.signal.removeEventListener('abort', pageGaveUp);
+    },
+  };
+}
+
 async function recording(request) {
   const cache = await caches.open(RECORDINGS_CACHE);
   const cached = await cache.match(request);
   if (cached) return cached;
   const url = new URL(request.url);
-  const signal = AbortSignal.any([request.signal, AbortSignal.timeout(RECORDING_TIMEOUT_MS)]);
+  const limit = giveUp(request);
   let reply;
   let bytes;
   try {
-    reply = await fetch(request, {signal});
+    reply = await fetch(request, {signal: limit.signal});
     bytes = await reply.arrayBuffer();
   } catch (error) {
-    if (error.name === 'TimeoutError') return refused(url, 'timed out after 20 s');
-    if (request.signal.aborted) return refused(url, 'the page gave up on it');
+    if (limit.timedOut()) return refused(url, 'timed out after 20 s');
+    if (request.signal && request.signal.aborted) return refused(url, 'the page gave up on it');
     return refused(url, 'offline');
+  } finally {
+    limit.done();
   }
   const problem = notARecording(url, reply, bytes);
   if (problem) return refused(url, problem);
