@@ -63,10 +63,19 @@ describe('every pad offline', () => {
           await own.close().catch(() => {});
           await site.stop();
         });
-        const visit = await AppPage.open(own, site, {'start-screen': ROOM}, {persistent: true});
+        const visit = await AppPage.open(
+            own, site, {'start-screen': ROOM}, {persistent: true, init: [recordTexts]});
+        await waitForText(visit, 'Saving rhythms for offline use: ', 20000);
         await waitForSaving(visit);
         const saved = await visit.page.evaluate(() => window.rhythmpads.offline.savedRhythms());
         assert.equal(saved, 278);
+        // Done: the progress line goes.
+        await visit.page.evaluate(() => {
+          window.rpTestTexts = [];
+        });
+        await visit.waitFrames(10);
+        const drawn = await visit.page.evaluate(() => window.rpTestTexts);
+        assert.deepEqual(drawn.filter((text) => text.startsWith('Saving')), []);
         await own.close();
         await site.stop();
 
