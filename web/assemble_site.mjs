@@ -116,4 +116,5 @@ const worker = fs.readFileSync(path.join(here, 'site', 'sw.js'), 'utf8')
                    .replace('__RECORDINGS__', recordingsHash.digest('hex').slice(0, 16))
                    .replace('__SHELL__', JSON.stringify(shell));
 fs.writeFileSync(path.join(outDir, 'sw.js'), worker);
-console.log('site: ' + outDir + ' (' + recordings + ' recordings, ' + loops.length + ' of them also as Ogg Vorbis)');
+console.log('site: ' + outDir + ' (' + recordings + ' recordings, ' + loops.length +
+            ' of them also as Ogg Vorbis)');

@@ -3,8 +3,8 @@
 // site). On room_1_sharqy_1, while its own recordings load and then while
 // the background download of every recording runs, pads whose recordings are
 // neither saved nor loaded yet are pressed one after another; each figure is
-// from the touch event to its voice's start(). Also the recordings' size as the site ships them, and how
-// long the whole download takes on that link.
+// from the touch event to its voice's start(). Also the recordings' size as
+// the site ships them, and how long the whole download takes on that link.
 //
 //   node bench/web/offline_figures.mjs [--presses N]     (after scripts/web.sh build)
 
@@ -133,7 +133,8 @@ try {
     await touch(session, 'touchEnd', point);
     await page.waitForFunction(
         (n) => window.rhythmpads.stats.pressToStart.length > n, {timeout: 30000}, before);
-    figures.push({phase, ms: await page.evaluate(() => window.rhythmpads.stats.pressToStart.at(-1))});
+    const ms = await page.evaluate(() => window.rhythmpads.stats.pressToStart.at(-1));
+    figures.push({phase, ms});
     await sleep(1000);
   }
   const values = figures.map((f) => f.ms);

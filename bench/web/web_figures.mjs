@@ -145,7 +145,9 @@ function reportLoops(looped, label) {
               worstLsb.toFixed(3) + ' LSB; seams steeper than the inside: ' + worse.length +
               ' (largest seam step / largest inside step ' + ratio.toFixed(2) + ')');
   for (const r of lengths) console.log('  ' + r.name + ': ' + r.length + ' not ' + r.flacLength);
-  for (const r of worse) console.log('  ' + r.name + ': seam ' + r.across + ' > inside ' + r.inside);
+  for (const r of worse) {
+    console.log('  ' + r.name + ': seam ' + r.across + ' > inside ' + r.inside);
+  }
   for (const factor of ['0.88', '1.13']) {
     const ratios = looped.map((r) => r.ratios[factor]);
     console.log('  at playbackRate ' + factor + ': largest seam step / largest inside step ' +
@@ -187,14 +189,15 @@ try {
   const sounds = JSON.parse(fs.readFileSync(path.join(root, 'data/sounds.json'), 'utf8')).sounds;
   const names = sounds.map((s) => s.name).filter((n) => n !== 'klick_crash');
   const checked = quick ? names.slice(0, 16) : names;
-  for (const [extension, label] of [['.flac', 'FLAC'], ['.ogg', 'Ogg Vorbis as the site ships them']]) {
+  const formats = [['.flac', 'FLAC'], ['.ogg', 'Ogg Vorbis as the site ships them']];
+  for (const [extension, label] of formats) {
     const size = recordingsSize(extension);
     console.log('recordings as ' + extension + ': ' + size.files + ' files, ' +
-                (size.bytes / 1e6).toFixed(2) + ' MB' + (extension === '.ogg' ? ' (at most 15 MB)' : ''));
-    reportLoops(await loops(browser, url, checked.filter((n) => fs.existsSync(
-                                                  path.join(site, 'recordings', n + extension))),
-                            extension),
-                label);
+                (size.bytes / 1e6).toFixed(2) + ' MB' +
+                (extension === '.ogg' ? ' (at most 15 MB)' : ''));
+    const present = checked.filter(
+        (name) => fs.existsSync(path.join(site, 'recordings', name + extension)));
+    reportLoops(await loops(browser, url, present, extension), label);
   }
 } finally {
   await browser.close();

@@ -81,7 +81,8 @@ describe('every pad offline', () => {
 
         own = await launchBrowser({profile});
         const app = await AppPage.open(
-            own, site, {'start-screen': RHYTHM_SCREENS[0]}, {persistent: true, init: [recordTexts]});
+            own, site, {'start-screen': RHYTHM_SCREENS[0]},
+            {persistent: true, init: [recordTexts]});
         const pressed = [];
         for (const screen of RHYTHM_SCREENS) {
           await app.page.goto(appUrl(site, {'start-screen': screen}));
@@ -143,7 +144,8 @@ describe('the browser\'s data saver', () => {
   test('with it on, only what is played is fetched and kept, and the strip says so', async (t) => {
     const row = padRow('sngs_2');
     const {site, app} =
-        await openApp(t, browser(), {options: {'start-screen': ROOM}, init: [saveData, recordTexts]});
+        await openApp(
+            t, browser(), {options: {'start-screen': ROOM}, init: [saveData, recordTexts]});
     await app.page.waitForFunction(
         () => navigator.serviceWorker.controller !== null, {timeout: 10000});
     await app.waitForFrame(190);

@@ -47,7 +47,8 @@ async function checkInPage(batch, extension, rates) {
       voice.connect(slow.destination);
       voice.start();
       const played = (await slow.startRendering()).getChannelData(0);
-      ratios[factor.toFixed(2)] = maxStep(played, pass - 2, pass + 3) / maxStep(played, 1, pass - 2);
+      const seam = maxStep(played, pass - 2, pass + 3);
+      ratios[factor.toFixed(2)] = seam / maxStep(played, 1, pass - 2);
     }
     return {
       name,

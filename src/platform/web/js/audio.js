@@ -186,7 +186,8 @@ mergeInto(LibraryManager.library, {
             {signal: attempt.controller.signal, priority: urgent ? 'high' : 'low'})
           .then(function(reply) {
             if (!reply.ok) {
-              throw new Error('HTTP ' + reply.status + (reply.statusText ? ' ' + reply.statusText : ''));
+              var reason = reply.statusText ? ' ' + reply.statusText : '';
+              throw new Error('HTTP ' + reply.status + reason);
             }
             RPOffline.note(sound, reply);
             return reply.arrayBuffer();

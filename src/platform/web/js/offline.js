@@ -3,8 +3,9 @@
 // not saved yet, one at a time at low priority, through the service worker,
 // which keeps every whole recording it passes on. The entered screen's loads
 // and a pressed pad go first: a press's load stops the background fetch in
-// flight, and the background waits until no press is loading. With the browser's data saver on, only what is
-// played is saved. The app shows the progress as a quiet line.
+// flight, and the background waits until no press is loading. With the
+// browser's data saver on, only what is played is saved. The app shows the
+// progress as a quiet line.
 
 mergeInto(LibraryManager.library, {
   $RPOffline__deps: ['$RPDevice'],
@@ -65,7 +66,8 @@ mergeInto(LibraryManager.library, {
       });
       RPOffline.ready = true;
       if (!RPOffline.saveData) {
-        RPOffline.queue = RPOffline.kept.filter(function(sound) { return !RPOffline.saved[sound]; });
+        RPOffline.queue =
+            RPOffline.kept.filter(function(sound) { return !RPOffline.saved[sound]; });
       }
       RPOffline.pump();
     },
