@@ -22,6 +22,7 @@ import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
 import {appText} from './site_text.mjs';
+import {encodeRecordings} from './encode_recordings.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.dirname(here);
@@ -150,7 +151,8 @@ const page = withHashedNames(fs.readFileSync(path.join(here, 'site', 'index.html
                  .replace('<script src="rhythmpads.js"></script>', () => '<script>' + loader + '</script>');
 fs.writeFileSync(path.join(outDir, 'index.html'), page);
 
-// Recordings, linked where the file system allows it.
+// Recordings: the FLAC files, linked where the file system allows it, and
+// their compact copies.
 let recordings = 0;
 const recordingsHash = createHash('sha256');
 for (const file of fs.readdirSync(recordingsDir)) {
@@ -166,6 +168,14 @@ for (const file of fs.readdirSync(recordingsDir)) {
   recordings++;
 }
 if (recordings === 0) fail('no recordings in ' + recordingsDir);
+// Only the pads' loops: the click is smaller as FLAC than any Ogg Vorbis
+// file's headers, and Chromium cuts the end of a Vorbis stream that short.
+const catalogue = JSON.parse(fs.readFileSync(path.join(root, 'data', 'catalogue.json'), 'utf8'));
+const loops = [...new Set(catalogue.pads.map((pad) => pad.recording))];
+const missing = loops.filter((name) => !fs.existsSync(path.join(recordingsDir, name + '.flac')));
+if (missing.length > 0) fail('no recording for ' + missing.join(', ') + ' in ' + recordingsDir);
+await encodeRecordings(loops.map((name) => path.join(recordingsDir, name + '.flac')),
+                       path.join(outDir, 'recordings'));
 
 // The service worker, with the shell's files and versions that change with
 // the shell's and the recordings' content. The page itself is cached under
@@ -199,5 +209,5 @@ for (const entry of fs.readdirSync(outDir, {recursive: true, withFileTypes: true
   }
   precompressed++;
 }
-console.log('site: ' + outDir + ' (' + recordings + ' recordings, ' + precompressed +
-            ' files precompressed)');
+console.log('site: ' + outDir + ' (' + recordings + ' recordings, ' + loops.length +
+            ' of them also as Ogg Vorbis, ' + precompressed + ' files precompressed)');

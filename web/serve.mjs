@@ -41,13 +41,12 @@ export const IMMUTABLE = 'public, max-age=31536000, immutable';
 export const REVALIDATE = 'no-cache';
 
 // NAME.<16 hex digits>.EXT, as the site builder names what it hashes. The
-// recordings keep their names (the app asks for them by name) but are
-// published once and never edited in place, so they are cached alike.
+// recordings keep their names (the app asks for them by name) and change
+// when the synthesizer does, so they are revalidated like the page.
 const HASHED = /\.[0-9a-f]{16}\.[a-z0-9]+$/;
-const RECORDING = /^\/recordings\/[^/]+\.(flac|ogg|opus)$/;
 
 export function cachePolicy(urlPath) {
-  return HASHED.test(urlPath) || RECORDING.test(urlPath) ? IMMUTABLE : REVALIDATE;
+  return HASHED.test(urlPath) ? IMMUTABLE : REVALIDATE;
 }
 
 // The file under `root` that a request path names, or null for anything

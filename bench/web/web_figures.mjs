@@ -4,8 +4,9 @@
 //   - the first frame after navigation, on loopback;
 //   - main-thread time of each app frame on room_1_sharqy_1 during a touch drag;
 //   - from a press's touch event to its voice's start();
-//   - every recording looped through an OfflineAudioContext for three cycles,
-//     against the decoded file, with the step across each seam.
+//   - every recording, as FLAC and as the site's Ogg Vorbis, looped through an
+//     OfflineAudioContext for three cycles, against the decoded file, with its
+//     decoded length and the step across each seam; the recordings' size.
 //
 //   node bench/web/web_figures.mjs [--quick]       (after scripts/web.sh build)
 
@@ -15,6 +16,7 @@ import {fileURLToPath} from 'node:url';
 import zlib from 'node:zlib';
 
 import {launchBrowser} from '../../tests/web/support/browser.mjs';
+import {checkLoops} from '../../tests/web/support/loop_check.mjs';
 import {serveSite} from '../../web/serve.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -126,59 +128,41 @@ async function pressToStart(browser, base, presses) {
   return values;
 }
 
-async function loops(browser, base, names) {
+async function loops(browser, base, names, extension) {
   const page = await browser.newPage();
   await page.goto(base + 'PrivacyPolicyPlimbarto.txt');
-  const results = [];
-  for (let i = 0; i < names.length; i += 8) {
-    results.push(...await page.evaluate(async (batch) => {
-      const maxStep = (data, from, to) => {
-        let step = 0;
-        for (let k = Math.max(1, from); k < Math.min(data.length, to); k++) {
-          step = Math.max(step, Math.abs(data[k] - data[k - 1]));
-        }
-        return step;
-      };
-      return Promise.all(batch.map(async (name) => {
-        const bytes = await (await fetch('recordings/' + name + '.flac')).arrayBuffer();
-        const decoded = await new OfflineAudioContext(1, 1, 48000).decodeAudioData(bytes);
-        const length = decoded.length;
-        const render = new OfflineAudioContext(1, 3 * length, decoded.sampleRate);
-        const source = render.createBufferSource();
-        source.buffer = decoded;
-        source.loop = true;
-        source.connect(render.destination);
-        source.start();
-        const out = (await render.startRendering()).getChannelData(0);
-        const original = decoded.getChannelData(0);
-        let worst = 0;
-        for (let k = 0; k < out.length; k++) {
-          worst = Math.max(worst, Math.abs(out[k] - original[k % length]));
-        }
-        const across = Math.max(maxStep(out, length - 2, length + 3),
-                                maxStep(out, 2 * length - 2, 2 * length + 3));
-        const inside = maxStep(out, 1, length - 2);
-        // At the tempo knob's ends the seam falls between samples.
-        const ratios = {};
-        for (const factor of [0.88, 17 / 15]) {
-          const pass = Math.floor(length / factor);
-          const slow = new OfflineAudioContext(1, pass + Math.floor(pass / 2), decoded.sampleRate);
-          const voice = slow.createBufferSource();
-          voice.buffer = decoded;
-          voice.loop = true;
-          voice.playbackRate.value = factor;
-          voice.connect(slow.destination);
-          voice.start();
-          const played = (await slow.startRendering()).getChannelData(0);
-          ratios[factor.toFixed(2)] =
-              maxStep(played, pass - 2, pass + 3) / maxStep(played, 1, pass - 2);
-        }
-        return {name, length, rate: decoded.sampleRate, lsb: worst * 32768, across, inside, ratios};
-      }));
-    }, names.slice(i, i + 8)));
-  }
+  const results = await checkLoops(page, names, {extension, rates: true});
   await page.close();
   return results;
+}
+
+function reportLoops(looped, label) {
+  const worstLsb = Math.max(...looped.map((r) => r.lsb));
+  const worse = looped.filter((r) => r.across > r.inside);
+  const ratio = Math.max(...looped.map((r) => r.across / r.inside));
+  const lengths = looped.filter((r) => r.length !== r.flacLength);
+  console.log(looped.length + ' recordings, ' + label + ', looped three cycles in an ' +
+              'OfflineAudioContext: decoded to another length than the FLAC file: ' +
+              lengths.length + '; largest difference from the decoded file ' +
+              worstLsb.toFixed(3) + ' LSB; seams steeper than the inside: ' + worse.length +
+              ' (largest seam step / largest inside step ' + ratio.toFixed(2) + ')');
+  for (const r of lengths) console.log('  ' + r.name + ': ' + r.length + ' not ' + r.flacLength);
+  for (const r of worse) {
+    console.log('  ' + r.name + ': seam ' + r.across + ' > inside ' + r.inside);
+  }
+  for (const factor of ['0.88', '1.13']) {
+    const ratios = looped.map((r) => r.ratios[factor]);
+    console.log('  at playbackRate ' + factor + ': largest seam step / largest inside step ' +
+                Math.max(...ratios).toFixed(2) + ', seams steeper than the inside: ' +
+                ratios.filter((x) => x > 1).length);
+  }
+}
+
+function recordingsSize(extension) {
+  const folder = path.join(site, 'recordings');
+  const files = fs.readdirSync(folder).filter((file) => file.endsWith(extension));
+  const bytes = files.reduce((sum, file) => sum + fs.statSync(path.join(folder, file)).size, 0);
+  return {files: files.length, bytes};
 }
 
 const {server, url} = await serveSite(site);
@@ -206,20 +190,16 @@ try {
 
   const sounds = JSON.parse(fs.readFileSync(path.join(root, 'data/sounds.json'), 'utf8')).sounds;
   const names = sounds.map((s) => s.name).filter((n) => n !== 'klick_crash');
-  const looped = await loops(browser, url, quick ? names.slice(0, 16) : names);
-  const worstLsb = Math.max(...looped.map((r) => r.lsb));
-  const worse = looped.filter((r) => r.across > r.inside);
-  const ratio = Math.max(...looped.map((r) => r.across / r.inside));
-  console.log(looped.length + ' recordings looped three cycles in an OfflineAudioContext: ' +
-              'largest difference from the file ' + worstLsb.toFixed(3) + ' LSB; ' +
-              'seams steeper than the inside: ' + worse.length + ' (largest seam step / largest ' +
-              'inside step ' + ratio.toFixed(2) + ')');
-  for (const r of worse) console.log('  ' + r.name + ': seam ' + r.across + ' > inside ' + r.inside);
-  for (const factor of ['0.88', '1.13']) {
-    const ratios = looped.map((r) => r.ratios[factor]);
-    console.log('  at playbackRate ' + factor + ': largest seam step / largest inside step ' +
-                Math.max(...ratios).toFixed(2) + ', seams steeper than the inside: ' +
-                ratios.filter((x) => x > 1).length);
+  const checked = quick ? names.slice(0, 16) : names;
+  const formats = [['.flac', 'FLAC'], ['.ogg', 'Ogg Vorbis as the site ships them']];
+  for (const [extension, label] of formats) {
+    const size = recordingsSize(extension);
+    console.log('recordings as ' + extension + ': ' + size.files + ' files, ' +
+                (size.bytes / 1e6).toFixed(2) + ' MB' +
+                (extension === '.ogg' ? ' (at most 15 MB)' : ''));
+    const present = checked.filter(
+        (name) => fs.existsSync(path.join(site, 'recordings', name + extension)));
+    reportLoops(await loops(browser, url, present, extension), label);
   }
 } finally {
   await browser.close();

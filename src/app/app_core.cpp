@@ -111,6 +111,7 @@ FrameLoop& AppCore::attach(PlatformBundle& platform, TraceWriter* trace, LoopSet
                 platform.log.get(),   platform.ads.get()};
   }
   if (platform.backend_log) platform.backend_log->route_to(services.log);
+  services.recordings = platform.recordings.get();
   game_->display_height = platform.display_height;
   world_->set_renderer(platform.renderer.get());
   loop_ = std::make_unique<FrameLoop>(

@@ -14,6 +14,7 @@
 #include "platform/http_client.h"
 #include "platform/mixer.h"
 #include "platform/overlay.h"
+#include "platform/recording_store.h"
 #include "platform/renderer.h"
 #include "platform/settings_store.h"
 #include "runtime/pointer.h"
@@ -44,7 +45,8 @@ struct PlatformBundle {
   std::shared_ptr<DebugLogRelay> backend_log;
   std::shared_ptr<AdService> ads;
   std::shared_ptr<Dialog> dialog;
-  std::vector<Overlay*> overlays;  // top-most first
+  std::shared_ptr<RecordingStore> recordings;  // only where recordings are downloaded
+  std::vector<Overlay*> overlays;              // top-most first
 
   std::function<void(long frame)> begin_frame;          // before anything of frame `frame`
   std::function<OutsideEvents(long frame)> poll_input;  // window or script

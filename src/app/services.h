@@ -6,6 +6,7 @@
 #include "platform/dialog.h"
 #include "platform/http_client.h"
 #include "platform/mixer.h"
+#include "platform/recording_store.h"
 #include "platform/settings_store.h"
 
 namespace rp {
@@ -21,6 +22,7 @@ struct Services {
   Device* device = nullptr;
   DebugLog* log = nullptr;
   AdService* ads = nullptr;
+  RecordingStore* recordings = nullptr;  // null: every recording is at hand
 };
 
 }  // namespace rp

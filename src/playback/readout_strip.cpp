@@ -15,12 +15,28 @@ constexpr double kCellHeight = 30;
 constexpr double kCellGap = 4;
 constexpr double kBarGap = 8;  // extra space where a bar begins
 constexpr double kTokenTop = 3;
+constexpr double kLineTop = 22;  // a line alone, in the middle of the panel
 
 constexpr std::uint32_t kWhite = 0xffffff;
 constexpr std::uint32_t kGold = 0xf5c76b;
 constexpr std::uint32_t kCell = 0x2a3350;
 constexpr std::uint32_t kRestText = 0x8a93ab;
 constexpr std::uint32_t kLitText = 0x141a2b;
+constexpr std::uint32_t kWarning = 0xff9e80;
+
+// With nothing playing, the strip's free space carries what the platform says
+// about its recordings: first that the loop asked for cannot be had (so that
+// a press is never silent without a sign), else the saving's progress.
+void draw_recordings_line(World& world, RecordingStore& recordings, double x, double y) {
+  std::string line = recordings.unavailable_line();
+  const bool warning = !line.empty();
+  if (!warning) line = recordings.progress_line();
+  if (line.empty()) return;
+  world.set_draw_colour(warning ? kWarning : kRestText);
+  world.set_draw_font("caption");
+  world.set_draw_halign(HAlign::kCenter);
+  world.draw_text(x + kWidth / 2, y + kLineTop, line);
+}
 
 bool is_rest(const std::string& token) { return token == "-" || token == "."; }
 
@@ -57,7 +73,12 @@ ObjectType readout_strip(Game& game) {
   };
   type.on_draw = [&game, &world](Instance& self) {
     const auto& view = game.state.readout.view();
-    if (!view) return;
+    if (!view) {
+      if (game.services.recordings != nullptr) {
+        draw_recordings_line(world, *game.services.recordings, self.x, self.y);
+      }
+      return;
+    }
     world.set_draw_colour(kWhite);
     world.set_draw_font("caption");
     world.set_draw_halign(HAlign::kLeft);

@@ -58,7 +58,8 @@ const CASES = [
   ['the program, hashed', wasm, 'gzip', 'gzip', IMMUTABLE, /^application\/wasm/],
   ['the program uncompressed', wasm, '', undefined, IMMUTABLE, /^application\/wasm/],
   ['a font, compressed already', font, 'br', undefined, IMMUTABLE, /^font\/woff2/],
-  ['a recording, compressed already', recording, 'gzip, br', undefined, IMMUTABLE, /^audio\//],
+  ['a recording, compressed already and revalidated', recording, 'gzip, br', undefined, 'no-cache',
+   /^audio\//],
   ['the availability flag', FLAG_PATH, 'br', undefined, 'no-cache', /^text\/plain/],
 ];
 

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
 import {openApp, sharedBrowser} from './support/session.mjs';
-import {recordingSeconds, reply} from './support/site.mjs';
+import {recordingRoutes, recordingSeconds, reply} from './support/site.mjs';
 import {callsOf, opsAmong, padRow} from './support/trace.mjs';
 
 const SCREEN = 'room_1_sharqy_1';
@@ -149,7 +149,14 @@ describe('sliders', () => {
 });
 
 describe('a recording that cannot be had', () => {
-  const garbage = Buffer.from(Array.from({length: 4096}, (_, i) => (i * 7919) % 251));
+  const noise = Buffer.from(Array.from({length: 4096}, (_, i) => (i * 7919) % 251));
+  // Noise behind the right magic bytes: it passes for a recording until it is
+  // decoded.
+  const garbage = (request, response) => {
+    const magic = request.url.endsWith('.ogg') ? 'OggS' : 'fLaC';
+    response.writeHead(200, {'Content-Type': 'audio/ogg', 'Cache-Control': 'no-store'});
+    response.end(Buffer.concat([Buffer.from(magic), noise]));
+  };
   const cases = [
     {
       name: 'one that fails to download plays silence and says so once',
@@ -158,14 +165,19 @@ describe('a recording that cannot be had', () => {
     },
     {
       name: 'one that fails to decode plays silence and says so once',
-      route: reply(200, garbage, 'audio/flac'),
+      route: garbage,
       stage: 'cannot be decoded'
+    },
+    {
+      name: 'a login page in its place plays silence and says so once',
+      route: reply(200, '<html>login</html>', 'text/html'),
+      stage: 'cannot be fetched'
     },
   ];
   for (const c of cases) {
     test(c.name, async (t) => {
       const row = padRow('sngs_1');
-      const {app} = await openRoom(t, {[`/recordings/${row.recording}.flac`]: c.route});
+      const {app} = await openRoom(t, recordingRoutes(row.recording, c.route));
       await app.waitForFrame(5);
       for (let i = 0; i < 2; i++) {
         const press = await pressPad(app, 'sngs_1');

@@ -13,7 +13,7 @@ describe('test options on a public host', () => {
   let browser = null;
   before(async () => {
     // The public name leads to the local site, as a real host would.
-    browser = await launchBrowser([`--host-resolver-rules=MAP ${PUBLIC_HOST} 127.0.0.1`]);
+    browser = await launchBrowser({extraArgs: [`--host-resolver-rules=MAP ${PUBLIC_HOST} 127.0.0.1`]});
   });
   after(async () => {
     if (browser) await browser.close();

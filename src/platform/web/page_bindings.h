@@ -45,6 +45,16 @@ int rp_audio_take_ended(int* voices, int capacity);  // one-shot voices that end
 // the voice has no source playing (still loading, failed, ended).
 int rp_audio_position(int voice, double* frame, double* length);
 
+// --- offline.js: every recording saved for offline use ---
+// The sounds to keep: the pads' loops (the ones the progress counts) and the
+// app's other sounds.
+void rp_offline_sounds(const int* rhythms, int rhythm_count, const int* others, int other_count);
+void rp_offline_begin();  // the link is free for it
+// The progress line, and the line for a loop whose recording cannot be had,
+// copied into `out`; bytes written (0: nothing to say).
+int rp_offline_line(char* out, int capacity);
+int rp_offline_unavailable(char* out, int capacity);
+
 // --- http.js: fetch ---
 void rp_http_get(int id, const char* url, int url_len, int timeout_ms, int max_body);
 // The next finished request: its id (0: none), status and body (copied into

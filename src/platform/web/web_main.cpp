@@ -13,6 +13,7 @@
 #include "app/platform_bundle.h"
 #include "app/trace_writer.h"
 #include "data/data_error.h"
+#include "launch/availability_gate.h"
 #include "platform/system_clock.h"
 #include "platform/web/browser_device.h"
 #include "platform/web/canvas_renderer.h"
@@ -22,6 +23,7 @@
 #include "platform/web/page_input.h"
 #include "platform/web/page_query.h"
 #include "platform/web/web_audio_mixer.h"
+#include "platform/web/web_recording_store.h"
 
 namespace rp {
 namespace {
@@ -66,7 +68,17 @@ std::unique_ptr<PlatformBundle> make_web_platform(const AppData& data, const Run
   auto mixer = std::make_shared<WebAudioMixer>(data.sounds.names());
   bundle->mixer = mixer;
   bundle->preload = [](const std::vector<int>& sounds) { WebAudioMixer::preload(sounds); };
-  bundle->begin_frame = [mixer](long) { mixer->pump(); };
+  std::vector<int> rhythms;
+  for (const PadRow& row : data.catalogue.rows()) rhythms.push_back(row.sound);
+  std::vector<int> others;
+  if (const int click = data.sounds.find("klick_crash"); click >= 0) others.push_back(click);
+  bundle->recordings = std::make_shared<WebRecordingStore>(rhythms, others);
+  bundle->begin_frame = [mixer](long frame) {
+    mixer->pump();
+    // The whole set of recordings downloads once the launch no longer needs
+    // the link: the gate has decided by then.
+    if (frame == kDecisionFrames + 1) WebRecordingStore::begin();
+  };
 
   FetchOptions fetch;
   fetch.allowed_origin = origin;

@@ -63,9 +63,12 @@ export class AppPage {
   // A new tab in a browser context of its own, at the app's address, in
   // `viewport` (a phone unless given). The functions `init` run in the page
   // before its own scripts.
-  static async open(browser, site, options = {}, {init = [], viewport = PHONE} = {}) {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
+  // With `persistent`, the tab opens in the browser's own context, whose
+  // storage (the service worker and its caches) is kept in the profile.
+  static async open(
+      browser, site, options = {}, {init = [], viewport = PHONE, persistent = false} = {}) {
+    const context = persistent ? null : await browser.createBrowserContext();
+    const page = await (context || browser).newPage();
     await page.setViewport(viewport);
     for (const script of [recordSources, ...init]) await page.evaluateOnNewDocument(script);
     const app = new AppPage(context, page);
@@ -74,7 +77,7 @@ export class AppPage {
   }
 
   async close() {
-    await this.context.close();
+    await (this.context || this.page).close();
   }
 
   // The console lines that start with `prefix`.

@@ -15,11 +15,16 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (set RP_CHROMIUM)');
 }
 
-// A fresh browser with an empty profile. The flags keep it off the network
-// (this machine has none) and away from background services; `extraArgs`
-// are more of them.
-export async function launchBrowser(extraArgs = []) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rhythmpads-chromium-'));
+// A profile folder that outlives a browser, for a browser restarted on it.
+export function makeProfile() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'rhythmpads-chromium-'));
+}
+
+// A fresh browser with an empty profile, or on `profile` (which then stays).
+// The flags keep it off the network (this machine has none) and away from
+// background services; `extraArgs` are more of them.
+export async function launchBrowser({profile: kept, extraArgs = []} = {}) {
+  const profile = kept || makeProfile();
   const args = [
     '--disable-gpu',
     '--disable-quic',
@@ -36,6 +41,7 @@ export async function launchBrowser(extraArgs = []) {
       {executablePath: chromiumPath(), headless: true, args, protocolTimeout: 30000});
   // Chromium may still be writing its profile as it quits.
   browser.on('disconnected', () => {
+    if (kept) return;
     setTimeout(() => fs.rm(profile, {recursive: true, force: true, maxRetries: 5}, () => {}), 200);
   });
   return browser;

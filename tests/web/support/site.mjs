@@ -55,6 +55,12 @@ export function reply(status, body, type = 'text/plain') {
   };
 }
 
+// The same route for both of a recording's files, the compact one and the
+// FLAC one.
+export function recordingRoutes(name, route) {
+  return {[`/recordings/${name}.ogg`]: route, [`/recordings/${name}.flac`]: route};
+}
+
 // A route that takes the request and never answers (until the server stops).
 export function neverAnswer() {
   return () => true;

@@ -71,3 +71,8 @@ export function soundIndex(name) {
   if (!sound) throw new Error('no sound ' + name);
   return sound.index;
 }
+
+// Every row of the pad catalogue.
+export function padRows() {
+  return readData('catalogue.json').pads;
+}

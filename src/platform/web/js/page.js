@@ -13,7 +13,7 @@
 // frame before the app saw it.
 
 mergeInto(LibraryManager.library, {
-  $RPPage__deps: ['$RPCanvas', '$RPAudio', '$RPDevice'],
+  $RPPage__deps: ['$RPCanvas', '$RPAudio', '$RPDevice', '$RPOffline'],
   $RPPage: {
     period: 1000 / 60,
     pointer: [],      // kind, x, y, ...
@@ -205,6 +205,7 @@ mergeInto(LibraryManager.library, {
     RPPage.running = true;
     window.rhythmpads = {
       audio: RPAudio,
+      offline: RPOffline,
       stats: RPPage,
       canvas: RPCanvas,
     };
