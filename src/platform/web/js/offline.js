@@ -173,8 +173,14 @@ mergeInto(LibraryManager.library, {
     }
     RPOffline.kept = RPOffline.rhythms.slice();
     for (var j = 0; j < otherCount; j++) RPOffline.kept.push(HEAP32[(others >> 2) + j]);
-    // A page (or another part of the page) that knows the link is free says so.
-    window.addEventListener('rhythmpads:background-ok', RPOffline.begin, {once: true});
+    // The page says when downloads that can wait may use the link: once the
+    // availability request has its answer (the launch's end starts them anyway).
+    var load = window.rhythmpadsLoad;
+    if (load && load.reached.background) {
+      RPOffline.begin();
+    } else {
+      window.addEventListener('rhythmpads:background', RPOffline.begin, {once: true});
+    }
   },
 
   rp_offline_begin__deps: ['$RPOffline'],
