@@ -7,7 +7,7 @@
 #
 # clang-tidy runs on the cores in parallel and only on files whose check
 # would differ from the last passing one: a file is passed over when its
-# text, every header of the project, the compile flags, .clang-tidy and the
+# text, every header of src/ and tools/, the compile flags, .clang-tidy and the
 # tool's version are what they were (kept in build/lint-passed/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +20,7 @@ fi
 
 passed=build/lint-passed
 mkdir -p "$passed"
-headers=$(git ls-files -co --exclude-standard '*.h' | sort | xargs sha256sum | sha256sum)
+headers=$(git ls-files -co --exclude-standard 'src/*.h' 'tools/*.h' | sort | xargs sha256sum | sha256sum)
 
 # tidy DATABASE EXTRA_ARGS FILES...: the files whose last pass no longer holds.
 tidy() {
