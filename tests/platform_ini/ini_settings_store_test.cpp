@@ -17,8 +17,8 @@
 namespace rp {
 namespace {
 
-using testing::TempFolder;
-using testing::write_file;
+using test::TempFolder;
+using test::write_file;
 namespace fs = std::filesystem;
 
 constexpr double kFallback = 1000;

@@ -4,7 +4,7 @@
 
 #include "ad_test_support.h"
 
-namespace rp::testing {
+namespace rp::test {
 namespace {
 
 constexpr double kCloseX = 660;  // centre of the close control
@@ -143,4 +143,4 @@ TEST_F(ShownInterstitial, DrawsFullWindowWithTheCloseControlTopRight) {
 }
 
 }  // namespace
-}  // namespace rp::testing
+}  // namespace rp::test
