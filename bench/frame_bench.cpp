@@ -12,7 +12,7 @@
 namespace rp::bench {
 namespace {
 
-void run_frames(benchmark::State& state, testing::AppWorld& bench, Renderer* renderer,
+void run_frames(benchmark::State& state, test::AppWorld& bench, Renderer* renderer,
                 const std::string& screen, bool drag, bool backdrops = true) {
   World& world = bench.world();
   world.set_renderer(renderer);
@@ -37,7 +37,7 @@ void run_frames(benchmark::State& state, testing::AppWorld& bench, Renderer* ren
   state.counters["instances"] = static_cast<double>(world.instances().size());
 }
 
-std::unique_ptr<SdlRenderer> headless(const testing::AppWorld& bench) {
+std::unique_ptr<SdlRenderer> headless(const test::AppWorld& bench) {
   std::string error;
   RendererOptions options;
   options.data_dir = bench.data_dir();
@@ -48,13 +48,13 @@ std::unique_ptr<SdlRenderer> headless(const testing::AppWorld& bench) {
 }
 
 void BM_RoomLogic(benchmark::State& state) {
-  testing::AppWorld bench;
+  test::AppWorld bench;
   run_frames(state, bench, nullptr, "room_1_sharqy_1", true);
 }
 BENCHMARK(BM_RoomLogic);
 
 void BM_RoomLogicAndDrawing(benchmark::State& state) {
-  testing::AppWorld bench;
+  test::AppWorld bench;
   auto renderer = headless(bench);
   run_frames(state, bench, renderer.get(), "room_1_sharqy_1", true);
 }
@@ -62,14 +62,14 @@ BENCHMARK(BM_RoomLogicAndDrawing)->Unit(benchmark::kMillisecond);
 
 // The same without the retained backdrop: every instance blended every frame.
 void BM_RoomLogicAndLiveDrawing(benchmark::State& state) {
-  testing::AppWorld bench;
+  test::AppWorld bench;
   auto renderer = headless(bench);
   run_frames(state, bench, renderer.get(), "room_1_sharqy_1", true, false);
 }
 BENCHMARK(BM_RoomLogicAndLiveDrawing)->Unit(benchmark::kMillisecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
-  testing::AppWorld bench;
+  test::AppWorld bench;
   auto renderer = headless(bench);
   for (auto _ : state) {
     renderer->begin_frame(0x141a2b);
@@ -81,7 +81,7 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
 // The first frames of a screen, while the black overlay fades out over it.
 void BM_FadingFrame(benchmark::State& state) {
-  testing::AppWorld bench;
+  test::AppWorld bench;
   auto renderer = headless(bench);
   World& world = bench.world();
   world.set_renderer(renderer.get());
@@ -101,14 +101,14 @@ void BM_FadingFrame(benchmark::State& state) {
 BENCHMARK(BM_FadingFrame)->Unit(benchmark::kMillisecond);
 
 void BM_Fixture300Logic(benchmark::State& state) {
-  testing::AppWorld bench;
+  test::AppWorld bench;
   bench.add_fixture_screen(300);
   run_frames(state, bench, nullptr, "fixture", false);
 }
 BENCHMARK(BM_Fixture300Logic);
 
 void BM_Fixture300LogicAndDrawing(benchmark::State& state) {
-  testing::AppWorld bench;
+  test::AppWorld bench;
   bench.add_fixture_screen(300);
   auto renderer = headless(bench);
   run_frames(state, bench, renderer.get(), "fixture", false);
@@ -116,7 +116,7 @@ void BM_Fixture300LogicAndDrawing(benchmark::State& state) {
 BENCHMARK(BM_Fixture300LogicAndDrawing)->Unit(benchmark::kMillisecond);
 
 void BM_Fixture300LogicAndLiveDrawing(benchmark::State& state) {
-  testing::AppWorld bench;
+  test::AppWorld bench;
   bench.add_fixture_screen(300);
   auto renderer = headless(bench);
   run_frames(state, bench, renderer.get(), "fixture", false, false);

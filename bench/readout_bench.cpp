@@ -56,7 +56,7 @@ FrameInput play_and_drag(long i) {
 
 void run_frames(benchmark::State& state, bool with_renderer) {
   const bool strip = state.range(0) != 0;
-  testing::AppWorld bench;
+  test::AppWorld bench;
   RunningMixer mixer;
   bench.use_mixer(mixer);
   bench.add_screen_without("room_1_sharqy_1", kReadoutStripType, "room_1_without_readout");
@@ -96,7 +96,7 @@ BENCHMARK(BM_RoomLogicAndDrawingWhileALoopPlays)
 
 // The strip's per-frame follow-up on its own, BPM changing every frame.
 void BM_ReadoutUpdate(benchmark::State& state) {
-  testing::AppWorld bench;
+  test::AppWorld bench;
   RunningMixer mixer;
   Readout readout;
   mixer.play(0, true, 1);

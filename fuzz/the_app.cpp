@@ -2,8 +2,8 @@
 
 namespace rp::fuzz {
 
-testing::AppWorld& the_app() {
-  static testing::AppWorld app;
+test::AppWorld& the_app() {
+  static test::AppWorld app;
   return app;
 }
 

@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # Checks the formatting of every C++ file and runs clang-tidy over the app's
-# sources (needs a configured build/ with compile_commands.json; the browser
-# backends need build-web/program from scripts/web.sh build).
+# and tools' sources, any warning failing (needs a configured build/ with
+# compile_commands.json; the browser backends are checked when
+# build-web/program from scripts/web.sh build is there). `--fix` formats
+# the files instead of checking them.
+#
+# clang-tidy runs on the cores in parallel and only on files whose check
+# would differ from the last passing one: a file is passed over when its
+# text, every header of src/ and tools/, the compile flags, .clang-tidy and the
+# tool's version are what they were (kept in build/lint-passed/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 files=$(git ls-files '*.cpp' '*.h')
@@ -10,10 +17,36 @@ if [[ ${1:-} == --fix ]]; then
 else
   clang-format --dry-run --Werror $files
 fi
-git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/web/*' |
-  xargs -P "$(nproc)" -n 4 clang-tidy -p build --quiet
+
+passed=build/lint-passed
+mkdir -p "$passed"
+headers=$(git ls-files -co --exclude-standard 'src/*.h' 'tools/*.h' | sort | xargs sha256sum | sha256sum)
+
+# tidy DATABASE EXTRA_ARGS FILES...: the files whose last pass no longer holds.
+tidy() {
+  local database=$1 extra=$2
+  shift 2
+  local setting
+  setting=$({ echo "$headers $extra"; cat .clang-tidy "$database/compile_commands.json";
+              clang-tidy --version; } | sha256sum | cut -c1-64)
+  sha256sum "$@" | while read -r sum file; do
+    local stamp="$passed/${file//\//_}"
+    local key="$sum $setting"
+    if [[ ! -f $stamp || $(<"$stamp") != "$key" ]]; then
+      printf '%s\0%s\0%s\0' "$file" "$stamp" "$key"
+    fi
+  done | xargs -0 -r -n 3 -P "$(nproc)" sh -c '
+    if out=$(clang-tidy -p "$0" --quiet --warnings-as-errors="*" $1 "$2" 2>&1); then
+      echo "$4" >"$3"
+    else
+      echo "$out" | grep -v "warnings\? generated\.$" >&2
+      exit 1
+    fi' "$database" "$extra"
+}
+
+tidy build "" $(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/web/*')
 if [[ -f build-web/program/compile_commands.json ]]; then
   # The Emscripten driver adds its system headers itself; clang-tidy needs them named.
-  git ls-files 'src/platform/web/*.cpp' | xargs -P "$(nproc)" -n 4 clang-tidy -p build-web/program \
-    --quiet --extra-arg=-idirafter/usr/share/emscripten/cache/sysroot/include
+  tidy build-web/program --extra-arg=-idirafter/usr/share/emscripten/cache/sysroot/include \
+    $(git ls-files 'src/platform/web/*.cpp')
 fi

@@ -3,7 +3,8 @@
 # Release build, once more built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (set RP_SKIP_SANITIZE=1 to leave that out), and
 # the browser build's tests in headless Chromium (RP_SKIP_WEB=1 leaves them
-# out).
+# out); then the formatting and clang-tidy checks of scripts/lint.sh, after
+# the browser build, whose compile commands its browser part reads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,6 +13,7 @@ if [[ -z ${RP_SKIP_WEB:-} ]]; then
   scripts/web.sh build
   npm test --prefix tests/web
 fi
+scripts/lint.sh
 if [[ -z ${RP_SKIP_SANITIZE:-} ]]; then
   scripts/sanitize.sh
 fi

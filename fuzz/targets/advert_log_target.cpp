@@ -50,7 +50,7 @@ bool strict_dump_works(const AdRecord& record) {
 }  // namespace
 
 int advert_log_one_input(const std::uint8_t* data, std::size_t size) {
-  testing::AppWorld& app = the_app();
+  test::AppWorld& app = the_app();
   const ObjectType* banner = app.types().find("Obj_AdMob_Banner_down");
   expect(banner != nullptr && banner->on_ad_event != nullptr, "no banner placement");
   const AdRecord record = record_of(pieces(as_text(data, size)));

@@ -9,7 +9,7 @@
 namespace rp::fuzz {
 
 int layouts_one_input(const std::uint8_t* data, std::size_t size) {
-  const testing::AppWorld& app = the_app();
+  const test::AppWorld& app = the_app();
   write_scratch_file("layouts/screens/fuzzed.json", as_text(data, size));
   accept_or_reject([&] {
     const LayoutSet set = load_layouts(scratch_dir() / "layouts", {"fuzzed"}, app.types(),

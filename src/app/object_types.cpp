@@ -8,10 +8,14 @@
 #include "playback/pad_types.h"
 
 namespace rp {
+namespace {
 
+// Types with no handlers, drawn with their image (pad faces, artwork).
 void register_decoration_type(TypeRegistry& types) {
   types.add(ObjectType{.name = "decoration", .depth = 100, .steady_look = true});
 }
+
+}  // namespace
 
 void register_all_types(TypeRegistry& types, Game& game) {
   register_decoration_type(types);

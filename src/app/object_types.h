@@ -9,7 +9,4 @@ namespace rp {
 // `game`, which must outlive the registry's use.
 void register_all_types(TypeRegistry& types, Game& game);
 
-// Types with no handlers, drawn with their image (pad faces, artwork).
-void register_decoration_type(TypeRegistry& types);
-
 }  // namespace rp

@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_session.h"
+#include "platform/sdl/sdl_window.h"
 #include "platform/sdl/window_input.h"
 #include "platform/system_clock.h"
 

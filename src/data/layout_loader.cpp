@@ -36,7 +36,8 @@ void expand_pad_grid(const JsonReader& grid, const SpriteTable& sprites, const C
   for (const PadRow* row : catalogue.series(series)) {
     if (types.find(row->pad_type) == nullptr) grid.fail("no object type for pad " + row->pad_type);
     const double x = x0 + (slot % columns) * dx;
-    const double y = y0 + static_cast<double>(slot / columns) * dy;  // whole rows
+    const int grid_row = slot / columns;  // whole rows
+    const double y = y0 + grid_row * dy;
     ++slot;
     if (row->label) layout.placements.push_back({"decoration", x, y, face_depth, face});
     layout.placements.push_back({row->pad_type, x, y, depth, row->label ? area : plain});

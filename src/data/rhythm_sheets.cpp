@@ -112,7 +112,6 @@ RhythmSheets RhythmSheets::parse(const nlohmann::json& doc, const std::string& f
     sheets.bases_.emplace(name, std::move(base));
   }
   sheets.by_sound_.resize(static_cast<std::size_t>(sounds.size()));
-  sheets.user_.assign(static_cast<std::size_t>(sounds.size()), false);
   for (const auto& [name, node] : top.object("recordings").items()) {
     RhythmSheet sheet = sheets.read_entry(node, file, "recordings." + name);
     const int sound = sounds.find(name);
@@ -164,12 +163,6 @@ const RhythmSheet* RhythmSheets::find(int sound) const {
 void RhythmSheets::set_user_recording(int sound, std::optional<RhythmSheet> sheet) {
   if (sound < 0 || sound >= static_cast<int>(by_sound_.size())) return;
   by_sound_[static_cast<std::size_t>(sound)] = std::move(sheet);
-  user_[static_cast<std::size_t>(sound)] = true;
-}
-
-bool RhythmSheets::user_supplied(int sound) const {
-  return sound >= 0 && sound < static_cast<int>(user_.size()) &&
-         user_[static_cast<std::size_t>(sound)];
 }
 
 }  // namespace rp

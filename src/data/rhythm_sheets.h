@@ -44,7 +44,6 @@ class RhythmSheets {
   // The user's own recording plays for `sound`; `sheet` is what a file beside
   // it tells, if anything.
   void set_user_recording(int sound, std::optional<RhythmSheet> sheet);
-  [[nodiscard]] bool user_supplied(int sound) const;
 
  private:
   struct Base {
@@ -54,7 +53,6 @@ class RhythmSheets {
   };
   std::map<std::string, Base> bases_;
   std::vector<std::optional<RhythmSheet>> by_sound_;
-  std::vector<bool> user_;
 };
 
 }  // namespace rp

@@ -6,7 +6,7 @@
 
 namespace rp {
 
-// What the mixer knows about one OpenAL source of its pool.
+// What a mixer knows about one voice of its pool.
 struct VoiceSlot {
   int sound = -1;  // -1: free
   int priority = 0;

@@ -10,11 +10,10 @@ namespace rp {
 
 class TypeRegistry {
  public:
-  // Adds a type; a second type of the same name replaces nothing and is
-  // reported by returning false.
-  bool add(ObjectType type);
+  // Adds a type and returns it as registered; a second type of the same
+  // name replaces nothing and is reported by returning nullptr.
+  ObjectType* add(ObjectType type);
   [[nodiscard]] const ObjectType* find(const std::string& name) const;
-  [[nodiscard]] ObjectType* find_mutable(const std::string& name);
   [[nodiscard]] std::size_t size() const { return types_.size(); }
 
  private:

@@ -97,7 +97,6 @@ TEST(RhythmSheets, EachRecordingGetsItsBaseAndItsOwnTempo) {
   EXPECT_TRUE(samai->bar_starts.empty());
   EXPECT_EQ(sheets.find(2), nullptr) << "a click has no rhythm";
   EXPECT_EQ(sheets.find(3), nullptr);
-  EXPECT_FALSE(sheets.user_supplied(0));
 }
 
 struct BadDocCase {
@@ -216,7 +215,6 @@ TEST_F(ReadoutModel, ALoopThatNeverSoundedIsNotShown) {
 
 TEST_F(ReadoutModel, AUsersOwnRecordingShowsThePadNameOnly) {
   sheets.set_user_recording(0, std::nullopt);
-  EXPECT_TRUE(sheets.user_supplied(0));
   readout.loop_started(0, "sngs_1");
   mixer.voices[0] = {1234, 48000, 0.9};
   readout.update(mixer, &sheets);

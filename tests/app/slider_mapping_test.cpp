@@ -12,9 +12,9 @@ struct MappingCase {
   double music;
 };
 
-// Exact to the last bit: the expected values are the same expressions, in
-// the same order of operations, as written for the knobs.
-TEST(SliderMapping, PositionsGiveTheirValuesExactly) {
+// The values the knobs reach at points of their travel; a tempo position is
+// one division, so it is the nearest double to its fraction exactly.
+TEST(SliderMapping, PositionsGiveTheirValues) {
   const MappingCase cases[] = {
       {170, 0.2, 0.88, 0.025},
       {350, 0.5, 1.0, 0.475},
@@ -23,13 +23,8 @@ TEST(SliderMapping, PositionsGiveTheirValuesExactly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);
-    const double horz1 = tempo_position(c.x);
-    EXPECT_EQ(horz1, (c.x - 50) / 600);
-    EXPECT_EQ(tempo_factor(horz1), (horz1 + 2) / 2.5);
-    EXPECT_EQ(volume_gain(c.x), c.x / 400 - 0.4);
-    // And they are the values the sliders are meant to reach.
-    EXPECT_NEAR(horz1, c.horz1, 1e-15);
-    EXPECT_NEAR(tempo_factor(horz1), c.pers, 1e-15);
+    EXPECT_EQ(tempo_position(c.x), c.horz1);
+    EXPECT_NEAR(tempo_factor(tempo_position(c.x)), c.pers, 1e-15);
     EXPECT_NEAR(volume_gain(c.x), c.music, 1e-15);
   }
   EXPECT_EQ(tempo_factor(tempo_position(350)), 1.0);

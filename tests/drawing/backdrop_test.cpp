@@ -5,7 +5,7 @@
 #include "app_world.h"
 #include "platform/sdl/sdl_renderer.h"
 
-namespace rp::testing {
+namespace rp::test {
 namespace {
 
 std::unique_ptr<SdlRenderer> headless(const AppWorld& app) {
@@ -136,4 +136,4 @@ TEST_F(Backdrop, LandingPageLooksTheSame) {
 }
 
 }  // namespace
-}  // namespace rp::testing
+}  // namespace rp::test

@@ -17,9 +17,9 @@
 namespace rp {
 namespace {
 
-using testing::LocalHttpsSite;
-using testing::TempFolder;
-using testing::write_file;
+using test::LocalHttpsSite;
+using test::TempFolder;
+using test::write_file;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kTestCap = 1000;
@@ -139,7 +139,7 @@ LocalHttpsSite* CurlHttpClientTest::raw_site_ = nullptr;
 LocalHttpsSite* CurlHttpClientTest::other_site_ = nullptr;
 
 TEST_F(CurlHttpClientTest, RepliesOnceWithTheExactBodyOrFails) {
-  const std::string refused = "https://127.0.0.1:" + std::to_string(testing::free_port()) + "/x";
+  const std::string refused = "https://127.0.0.1:" + std::to_string(test::free_port()) + "/x";
   struct Case {
     std::string name;
     std::string url;
@@ -243,7 +243,7 @@ TEST_F(CurlHttpClientTest, AShippedBundleIsTrustedAlone) {
 // A freeze guard, not a speed test: a server that never answers must end in a
 // failure after the timeout while every frame's poll() returns at once.
 TEST(CurlHttpClientTimeout, SilentServerFailsAfterTheTimeoutWithoutBlockingAFrame) {
-  testing::SilentListener silent;
+  test::SilentListener silent;
   auto client = make_client("", 1000);
   ASSERT_TRUE(client);
   const auto start = Clock::now();
@@ -274,7 +274,7 @@ TEST(CurlHttpClientCreate, AnUnusableCaFileIsReportedByName) {
 }
 
 TEST(CurlHttpClientCreate, DestroyingWithTransfersInFlightIsClean) {
-  testing::SilentListener silent;
+  test::SilentListener silent;
   auto client = make_client("");
   ASSERT_TRUE(client);
   client->get("https://127.0.0.1:" + std::to_string(silent.port()) + "/x");

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace rp::testing {
+namespace rp::test {
 
 namespace {
 
@@ -80,4 +80,4 @@ SilentListener::~SilentListener() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-}  // namespace rp::testing
+}  // namespace rp::test

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace rp::testing {
+namespace rp::test {
 
 // A port on 127.0.0.1 that was free a moment ago.
 int free_port();
@@ -44,4 +44,4 @@ class SilentListener {
   int port_ = 0;
 };
 
-}  // namespace rp::testing
+}  // namespace rp::test

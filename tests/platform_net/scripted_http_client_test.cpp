@@ -107,9 +107,9 @@ TEST(ScriptedHttpClient, RejectsMalformedLinesNamingFileAndLine) {
 }
 
 TEST(ScriptedHttpClient, LoadsAFileAndReportsAnUnreadableOne) {
-  testing::TempFolder folder;
+  test::TempFolder folder;
   const std::string path = folder.path() + "/replies.txt";
-  testing::write_file(path, "2 0 1\n");
+  test::write_file(path, "2 0 1\n");
   std::string error;
   auto client = ScriptedHttpClient::load(path, &error);
   ASSERT_TRUE(client) << error;
@@ -122,7 +122,7 @@ TEST(ScriptedHttpClient, LoadsAFileAndReportsAnUnreadableOne) {
     EXPECT_FALSE(ScriptedHttpClient::load(bad, &error));
     EXPECT_EQ(error.rfind(bad + ":", 0), 0u) << error;
   }
-  testing::write_file(path, "2 0 1\nbad\n");
+  test::write_file(path, "2 0 1\nbad\n");
   EXPECT_FALSE(ScriptedHttpClient::load(path, &error));
   EXPECT_EQ(error.rfind(path + ":2: ", 0), 0u) << error;
 }

@@ -2,7 +2,7 @@
 
 #include "ad_test_support.h"
 
-namespace rp::testing {
+namespace rp::test {
 namespace {
 
 // A run like the app's: launch in frame 0, a banner and an interstitial
@@ -115,4 +115,4 @@ TEST(AdRecords, WithoutHouseAppsTheServiceStillWorks) {
 }
 
 }  // namespace
-}  // namespace rp::testing
+}  // namespace rp::test

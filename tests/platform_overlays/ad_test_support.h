@@ -6,7 +6,7 @@
 #include "overlay_fakes.h"
 #include "platform/local_ads/local_ad_service.h"
 
-namespace rp::testing {
+namespace rp::test {
 
 inline constexpr const char* kStore = "https://store.example";
 inline constexpr const char* kVelmoraPage =
@@ -63,4 +63,4 @@ class AdHarness {
   std::vector<Delivered> delivered;
 };
 
-}  // namespace rp::testing
+}  // namespace rp::test

@@ -4,7 +4,7 @@
 
 #include "ad_test_support.h"
 
-namespace rp::testing {
+namespace rp::test {
 namespace {
 
 constexpr double kStripTop = 1280 - 110;
@@ -160,4 +160,4 @@ TEST_F(ShownBanner, AnInterstitialCoversItAndTakesItsEvents) {
 }
 
 }  // namespace
-}  // namespace rp::testing
+}  // namespace rp::test

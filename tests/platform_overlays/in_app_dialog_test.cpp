@@ -4,7 +4,7 @@
 
 #include "overlay_fakes.h"
 
-namespace rp::testing {
+namespace rp::test {
 namespace {
 
 constexpr const char* kMessage = "التطبيق قيد التحديث, حاول في وقت اخر";
@@ -213,4 +213,4 @@ TEST(InAppDialog, WithoutAMeasureTheArabicMessageStillWrapsInsideThePanel) {
 }
 
 }  // namespace
-}  // namespace rp::testing
+}  // namespace rp::test

@@ -4,7 +4,7 @@
 
 #include "ad_test_support.h"
 
-namespace rp::testing {
+namespace rp::test {
 namespace {
 
 // Frame convention: tick(F) starts frame F, then the app's handlers run. A
@@ -114,4 +114,4 @@ TEST(InterstitialLoad, ShowWithNothingLoadedShowsNothing) {
 }
 
 }  // namespace
-}  // namespace rp::testing
+}  // namespace rp::test

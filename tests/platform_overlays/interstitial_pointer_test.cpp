@@ -5,7 +5,7 @@
 #include "ad_test_support.h"
 #include "platform/local_ads/ad_layout.h"
 
-namespace rp::testing {
+namespace rp::test {
 namespace {
 
 constexpr double kCloseX = 660;  // centre of the close control
@@ -144,4 +144,4 @@ TEST_F(ShownInterstitial, DrawsFullWindowWithTheCloseControlTopRight) {
 }
 
 }  // namespace
-}  // namespace rp::testing
+}  // namespace rp::test

@@ -8,7 +8,7 @@
 #include "platform/renderer.h"
 #include "runtime/sprite_table.h"
 
-namespace rp::testing {
+namespace rp::test {
 
 // Records what was drawn, in order.
 class FakeRenderer final : public Renderer {
@@ -116,4 +116,4 @@ inline std::vector<LinkRow> house_rows() {
           store_row("quennel_o", "com.companyname.galvidi", "Galvidi")};
 }
 
-}  // namespace rp::testing
+}  // namespace rp::test

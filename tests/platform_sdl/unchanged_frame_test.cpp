@@ -9,15 +9,33 @@
 namespace rp {
 namespace {
 
-using Draw = std::function<void(SdlRenderer&, int sprite)>;
+// The frame every case starts from; a case changes one thing of it.
+struct Scene {
+  double sprite_x = 200;
+  const char* words = "42";
+  bool invisible_calls = false;  // calls that leave no mark, added
+  bool over_background = true;   // anything over the background at all
+};
 
-void scene(SdlRenderer& r, int sprite) {
+using Change = std::function<void(Scene&)>;
+
+void draw(SdlRenderer& r, int sprite, const Change& change = nullptr) {
+  Scene s;
+  if (change) change(s);
+  const TextStyle ui{"ui", 0xffffff, HAlign::kCenter, 0};
   r.begin_frame(0x101010);
-  r.draw_sprite(sprite, 200, 300, 100, 50, 0.75);
-  r.fill_rect(0, 0, 720, 10, 0xffffff, 1);
-  r.draw_text("42", 360, 600, TextStyle{"ui", 0xffffff, HAlign::kCenter, 0});
+  if (s.over_background) {
+    r.draw_sprite(sprite, s.sprite_x, 300, 100, 50, 0.75);
+    if (s.invisible_calls) r.draw_sprite(sprite, 0, 0, 100, 50, 0);
+    r.fill_rect(0, 0, 720, 10, 0xffffff, 1);
+    if (s.invisible_calls) r.fill_rect(5, 5, 0, 10, 0xffffff, 1);
+    r.draw_text(s.words, 360, 600, ui);
+    if (s.invisible_calls) r.draw_text("", 0, 0, ui);
+  }
   r.end_frame();
 }
+
+void scene(SdlRenderer& r, int sprite) { draw(r, sprite); }
 
 std::vector<unsigned char> pixels_of(SdlRenderer& r) {
   SurfacePtr shot = r.read_frame();
@@ -28,7 +46,7 @@ std::vector<unsigned char> pixels_of(SdlRenderer& r) {
 
 struct SecondFrame {
   const char* name;
-  Draw draw;
+  Change change;
   bool drawn;
 };
 
@@ -52,7 +70,7 @@ class SecondFrameAfterScene : public ::testing::TestWithParam<SecondFrame> {
 
 TEST_P(SecondFrameAfterScene, IsDrawnOnlyWhenItsPictureDiffers) {
   scene(*renderer_, red_);
-  GetParam().draw(*renderer_, red_);
+  draw(*renderer_, red_, GetParam().change);
   EXPECT_EQ(renderer_->frames_drawn(), GetParam().drawn ? 2 : 1);
   EXPECT_EQ(renderer_->frames_kept(), GetParam().drawn ? 0 : 1);
   EXPECT_TRUE(renderer_->last_error().empty()) << renderer_->last_error();
@@ -61,43 +79,11 @@ TEST_P(SecondFrameAfterScene, IsDrawnOnlyWhenItsPictureDiffers) {
 INSTANTIATE_TEST_SUITE_P(
     Frames, SecondFrameAfterScene,
     ::testing::Values(
-        SecondFrame{"TheSame", scene, false},
-        SecondFrame{"TheSamePlusInvisibleCalls",
-                    [](SdlRenderer& r, int sprite) {
-                      r.begin_frame(0x101010);
-                      r.draw_sprite(sprite, 200, 300, 100, 50, 0.75);
-                      r.draw_sprite(sprite, 0, 0, 100, 50, 0);
-                      r.fill_rect(0, 0, 720, 10, 0xffffff, 1);
-                      r.fill_rect(5, 5, 0, 10, 0xffffff, 1);
-                      r.draw_text("42", 360, 600, TextStyle{"ui", 0xffffff, HAlign::kCenter, 0});
-                      r.draw_text("", 0, 0, TextStyle{"ui", 0xffffff, HAlign::kCenter, 0});
-                      r.end_frame();
-                    },
-                    false},
-        SecondFrame{"SpriteMoved",
-                    [](SdlRenderer& r, int sprite) {
-                      r.begin_frame(0x101010);
-                      r.draw_sprite(sprite, 201, 300, 100, 50, 0.75);
-                      r.fill_rect(0, 0, 720, 10, 0xffffff, 1);
-                      r.draw_text("42", 360, 600, TextStyle{"ui", 0xffffff, HAlign::kCenter, 0});
-                      r.end_frame();
-                    },
-                    true},
-        SecondFrame{"OtherWords",
-                    [](SdlRenderer& r, int sprite) {
-                      r.begin_frame(0x101010);
-                      r.draw_sprite(sprite, 200, 300, 100, 50, 0.75);
-                      r.fill_rect(0, 0, 720, 10, 0xffffff, 1);
-                      r.draw_text("43", 360, 600, TextStyle{"ui", 0xffffff, HAlign::kCenter, 0});
-                      r.end_frame();
-                    },
-                    true},
-        SecondFrame{"NothingButTheBackground",
-                    [](SdlRenderer& r, int) {
-                      r.begin_frame(0x101010);
-                      r.end_frame();
-                    },
-                    true}),
+        SecondFrame{"TheSame", nullptr, false},
+        SecondFrame{"TheSamePlusInvisibleCalls", [](Scene& s) { s.invisible_calls = true; }, false},
+        SecondFrame{"SpriteMoved", [](Scene& s) { s.sprite_x = 201; }, true},
+        SecondFrame{"OtherWords", [](Scene& s) { s.words = "43"; }, true},
+        SecondFrame{"NothingButTheBackground", [](Scene& s) { s.over_background = false; }, true}),
     [](const ::testing::TestParamInfo<SecondFrame>& info) { return std::string(info.param.name); });
 
 class Backdrops : public SecondFrameAfterScene {};

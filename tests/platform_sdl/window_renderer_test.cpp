@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "platform/sdl/design_frame.h"
 #include "platform/sdl/frame_scaler.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_window.h"
 #include "test_support.h"
 
 namespace rp {
@@ -78,11 +80,18 @@ TEST_F(WindowRenderer, MapsWindowPixelsIntoTheDesignFrame) {
   SDL_GetWindowSize(window->window(), &w, &h);
   ASSERT_EQ(w, 450);
   ASSERT_EQ(h, 800);
-  const DesignPoint p = window->window_to_design(225, 400);
+  // As the window's input maps them.
+  const auto to_design_frame = [&window](double x, double y) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window->window(), &width, &height);
+    return to_design(fit_design_frame(width, height), x, y);
+  };
+  const DesignPoint p = to_design_frame(225, 400);
   EXPECT_NEAR(p.x, 360, 1e-9);
   EXPECT_NEAR(p.y, 640, 1e-9);
   SDL_SetWindowSize(window->window(), 1000, 800);
-  const DesignPoint q = window->window_to_design(275, 800);
+  const DesignPoint q = to_design_frame(275, 800);
   EXPECT_NEAR(q.x, 0, 1e-9);
   EXPECT_NEAR(q.y, 1280, 1e-9);
   draw(*window);  // letterboxing into the wider window must not fail

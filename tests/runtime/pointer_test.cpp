@@ -8,11 +8,13 @@ class Pointer : public WorldFixture {
   void SetUp() override {
     noisy("low");
     noisy("high");
-    noisy("away");
+    away = &noisy("away");
     // "low" and "high" overlap at (50..100, 50..100); "away" stands apart.
     screen("s", {{"low", 0, 0, 10.0}, {"high", 50, 50, 0.0}, {"away", 500, 500}});
     world.start("s");
   }
+
+  ObjectType* away = nullptr;
 };
 
 TEST_F(Pointer, EveryInstanceUnderThePointerGetsThePress) {
@@ -54,9 +56,7 @@ TEST_F(Pointer, HeldAnywhereRunsWhileDownButNotInTheReleaseFrame) {
 
 TEST_F(Pointer, ReleaseFrameCountsAsHeldForPerFrameTests) {
   std::vector<bool> seen;
-  types.find_mutable("away")->on_step = [&](Instance&) {
-    seen.push_back(world.button_held_or_released());
-  };
+  away->on_step = [&](Instance&) { seen.push_back(world.button_held_or_released()); };
   frame({down(300, 300)});
   frame();
   frame({up(300, 300)});

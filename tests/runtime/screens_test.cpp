@@ -6,8 +6,8 @@ namespace {
 class Screens : public WorldFixture {
  protected:
   void SetUp() override {
-    ObjectType& go = noisy("go");
-    go.on_press = [this](Instance&) {
+    go = &noisy("go");
+    go->on_press = [this](Instance&) {
       world.goto_screen("second");
       journal.push_back("go.after_goto");
     };
@@ -19,6 +19,8 @@ class Screens : public WorldFixture {
     screen("second", {{"arrive", 0, 0}});
     world.start("first");
   }
+
+  ObjectType* go = nullptr;
 };
 
 TEST_F(Screens, ChangeTakesEffectAfterTheFrameIsDrawn) {
@@ -44,7 +46,7 @@ TEST_F(Screens, NewScreenInstancesRunFromTheNextFrame) {
 }
 
 TEST_F(Screens, UnknownScreenChangesNothing) {
-  types.find_mutable("go")->on_press = [this](Instance&) { world.goto_screen("nowhere"); };
+  go->on_press = [this](Instance&) { world.goto_screen("nowhere"); };
   frame({down(10, 10)});
   EXPECT_EQ(world.screen(), "first");
 }

@@ -33,8 +33,7 @@ class WorldFixture : public ::testing::Test {
     type.on_any_press = note("any_press");
     type.on_held_anywhere = note("held");
     type.on_timer[0] = note("timer0");
-    types.add(std::move(type));
-    return *types.find_mutable(name);
+    return *types.add(std::move(type));
   }
 
   void screen(const std::string& name, std::vector<Placement> placements, double height = 1280) {

@@ -5,7 +5,7 @@
 #include "data/layout_loader.h"
 #include "data/sprite_loader.h"
 
-namespace rp::testing {
+namespace rp::test {
 
 AppWorld::AppWorld() : data_dir_(RP_SOURCE_DATA_DIR) {
   const std::filesystem::path dir = data_dir_;
@@ -44,4 +44,4 @@ void AppWorld::add_screen_without(const std::string& screen, const std::string& 
   layouts_[name] = std::move(layout);
 }
 
-}  // namespace rp::testing
+}  // namespace rp::test

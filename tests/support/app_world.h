@@ -10,7 +10,7 @@
 #include "platform/openal/null_mixer.h"
 #include "runtime/world.h"
 
-namespace rp::testing {
+namespace rp::test {
 
 // Keeps every debug log line, so that a test can check what the app wrote.
 class KeptLog final : public DebugLog {
@@ -66,4 +66,4 @@ class AppWorld {
   std::unique_ptr<Game> game_;
 };
 
-}  // namespace rp::testing
+}  // namespace rp::test

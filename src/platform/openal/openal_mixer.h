@@ -71,7 +71,6 @@ class OpenAlMixer : public Mixer {
   void render(int16_t* out, int frames);
 
   [[nodiscard]] bool loopback() const { return output_->loopback(); }
-  [[nodiscard]] double latency_ms() const { return output_->latency_ms(); }
   // Device: the times the output queue ran dry so far.
   [[nodiscard]] long underruns() const { return underruns_.count(); }
   // Device: paused after a silence, until the next play().

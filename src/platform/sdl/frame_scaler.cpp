@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/sdl/pixel_rows.h"
+
 namespace rp {
 namespace {
 
@@ -19,8 +21,7 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
 }
 
 std::uint32_t* row_of(const PixelView& view, int row) {
-  return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(view.pixels) +
-                                          static_cast<std::ptrdiff_t>(row) * view.pitch);
+  return pixel_row(view.pixels, view.pitch, row);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/pixel_rows.h"
+
 namespace rp {
 namespace {
 
@@ -16,16 +18,6 @@ Span clip(const SDL_Surface& src, const SDL_Surface& dst, int x, int y) {
               std::min(c.y + c.h, y + src.h)};
 }
 
-const Uint32* src_row(const SDL_Surface& s, int row) {
-  return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) +
-                                         static_cast<std::ptrdiff_t>(row) * s.pitch);
-}
-
-Uint32* dst_row(SDL_Surface& s, int row) {
-  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s.pixels) +
-                                   static_cast<std::ptrdiff_t>(row) * s.pitch);
-}
-
 // v / 255 rounded, for v up to 65025 + 127.
 inline Uint32 div255(Uint32 v) {
   v += 128;
@@ -37,8 +29,8 @@ inline Uint32 div255(Uint32 v) {
 void blend_over(const SDL_Surface& src, SDL_Surface& dst, int x, int y) {
   const Span span = clip(src, dst, x, y);
   for (int dy = span.y0; dy < span.y1; ++dy) {
-    const Uint32* s = src_row(src, dy - y);
-    Uint32* d = dst_row(dst, dy);
+    const Uint32* s = pixel_row(src, dy - y);
+    Uint32* d = pixel_row(dst, dy);
     for (int dx = span.x0; dx < span.x1; ++dx) {
       const Uint32 sp = s[dx - x];
       const Uint32 sa = sp >> 24;
@@ -64,8 +56,8 @@ void blend_onto_opaque(const SDL_Surface& src, SDL_Surface& dst, int x, int y, U
   if (alpha == 0) return;
   const Span span = clip(src, dst, x, y);
   for (int dy = span.y0; dy < span.y1; ++dy) {
-    const Uint32* s = src_row(src, dy - y);
-    Uint32* d = dst_row(dst, dy);
+    const Uint32* s = pixel_row(src, dy - y);
+    Uint32* d = pixel_row(dst, dy);
     // No branches in here, so that the compiler can vectorise it.
     for (int dx = span.x0; dx < span.x1; ++dx) {
       const Uint32 sp = s[dx - x];
@@ -93,8 +85,7 @@ void fill_onto_opaque(SDL_Surface& dst, const SDL_Rect& area, Uint32 rgb, Uint8 
   const Uint32 g = ((rgb >> 8) & 0xff) * a;
   const Uint32 b = (rgb & 0xff) * a;
   for (int row = box.y; row < box.y + box.h; ++row) {
-    auto* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst.pixels) +
-                                           static_cast<std::ptrdiff_t>(row) * dst.pitch);
+    std::uint32_t* line = pixel_row(dst, row);
     for (int col = box.x; col < box.x + box.w; ++col) {
       const Uint32 old = line[col];
       const Uint32 nr = (r + ((old >> 16) & 0xff) * keep + 127) / 255;

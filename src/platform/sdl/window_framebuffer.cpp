@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/sdl/design_frame.h"
+#include "platform/sdl/pixel_rows.h"
 
 namespace rp {
 namespace {
@@ -64,10 +65,7 @@ bool WindowFramebuffer::update_geometry(std::string* error) {
 }
 
 PixelView WindowFramebuffer::frame_in_window() const {
-  auto* origin = static_cast<unsigned char*>(view_->pixels) +
-                 static_cast<std::ptrdiff_t>(frame_rect_.y) * view_->pitch +
-                 static_cast<std::ptrdiff_t>(frame_rect_.x) * 4;
-  return PixelView{reinterpret_cast<std::uint32_t*>(origin), view_->pitch, frame_rect_.w,
+  return PixelView{pixel_row(*view_, frame_rect_.y) + frame_rect_.x, view_->pitch, frame_rect_.w,
                    frame_rect_.h};
 }
 
@@ -164,9 +162,8 @@ void WindowFramebuffer::present_scrolled(SDL_Surface& frame, const FrameMakeup& 
   const std::size_t row_bytes = static_cast<std::size_t>(into.w) * sizeof(std::uint32_t);
   for (int y = 0; y < into.h && first + y < scaled_rows_; ++y) {
     if (still_rows_[static_cast<std::size_t>(y)]) continue;
-    std::memcpy(
-        reinterpret_cast<unsigned char*>(into.pixels) + static_cast<std::ptrdiff_t>(y) * into.pitch,
-        scaled_backdrop_.data() + static_cast<std::size_t>(first + y) * into.w, row_bytes);
+    std::memcpy(pixel_row(into.pixels, into.pitch, y),
+                scaled_backdrop_.data() + static_cast<std::size_t>(first + y) * into.w, row_bytes);
   }
   scale_bands(frame, makeup.areas, false);
   changed_.push_back(frame_rect_);

@@ -86,63 +86,19 @@ double CanvasRenderer::measure_text(std::string_view utf8, const TextStyle& styl
   return rp_canvas_measure(utf8.data(), static_cast<int>(utf8.size()), id);
 }
 
-void CanvasRenderer::begin_frame(std::uint32_t background_rgb) {
-  frame_list_.clear();
-  frame_list_.background(background_rgb);
-}
+bool CanvasRenderer::take_picture_lost() { return rp_canvas_take_lost() != 0; }
 
-// Inside a backdrop the calls go to the page at once: it keeps them itself,
-// to draw the backdrop again when the canvas changes scale.
-void CanvasRenderer::draw_sprite(int sprite, double x, double y, double w, double h, double alpha) {
-  if (in_backdrop_) {
-    paint_sprite(sprite, x, y, w, h, alpha);
-  } else {
-    frame_list_.sprite(sprite, x, y, w, h, alpha);
-  }
-}
-
-void CanvasRenderer::draw_text(std::string_view utf8, double x, double y, const TextStyle& style) {
-  if (in_backdrop_) {
-    paint_text(utf8, x, y, style);
-  } else {
-    frame_list_.text(utf8, x, y, style);
-  }
-}
-
-void CanvasRenderer::fill_rect(double x, double y, double w, double h, std::uint32_t colour,
-                               double alpha) {
-  if (in_backdrop_) {
-    paint_fill(x, y, w, h, colour, alpha);
-  } else {
-    frame_list_.fill(x, y, w, h, colour, alpha);
-  }
-}
-
-void CanvasRenderer::end_frame() {
-  if (rp_canvas_take_lost() == 0 && frame_list_ == shown_list_) return;
-  paint(frame_list_);
-  std::swap(frame_list_, shown_list_);
-}
-
-bool CanvasRenderer::begin_backdrop(int content_height, std::uint32_t background_rgb) {
-  ++backdrop_version_;
-  in_backdrop_ = true;
-  rp_canvas_begin_backdrop(content_height, rgb(background_rgb));
-  return true;
-}
-
-void CanvasRenderer::end_backdrop() {
-  rp_canvas_end_backdrop();
-  in_backdrop_ = false;
-}
-
-void CanvasRenderer::draw_backdrop(double view_y) {
-  frame_list_.backdrop(view_y, backdrop_version_);
-}
-
-void CanvasRenderer::paint(const DrawList& list) {
-  for (const DrawCall& call : list.calls()) paint_call(list, call, *this);
+void CanvasRenderer::draw_frame(const FrameToDraw& frame, const Backdrop& /*backdrop*/) {
+  for (const DrawCall& call : frame.list.calls()) paint_call(frame.list, call, *this);
   rp_canvas_end_frame();
+}
+
+// The page keeps the backdrop's calls itself, to draw it again when the
+// canvas changes scale.
+void CanvasRenderer::draw_backdrop_calls(const Backdrop& backdrop) {
+  rp_canvas_begin_backdrop(backdrop.height, rgb(backdrop.background));
+  for (const DrawCall& call : backdrop.calls.calls()) paint_call(backdrop.calls, call, *this);
+  rp_canvas_end_backdrop();
 }
 
 void CanvasRenderer::paint_background(std::uint32_t colour) { rp_canvas_begin_frame(rgb(colour)); }

@@ -7,7 +7,7 @@
 
 #include "data/font_table.h"
 #include "platform/draw_list.h"
-#include "platform/renderer.h"
+#include "platform/recording_renderer.h"
 #include "runtime/sprite_table.h"
 
 namespace rp {
@@ -16,10 +16,10 @@ namespace rp {
 // files and shapes text with the same fonts, loaded as web fonts; captions are
 // baked onto each sprite once, at the canvas's pixel density. Draw calls are
 // in design pixels; the page scales them to the device. A frame's calls are
-// kept and handed to the page at its end, only when they differ from the
-// last frame's or the page lost its picture: an unchanged frame costs the
+// handed to the page at its end, only when they differ from the last
+// frame's or the page lost its picture: an unchanged frame costs the
 // browser nothing.
-class CanvasRenderer final : public Renderer, private DrawCallPainter {
+class CanvasRenderer final : public RecordingRenderer, private DrawCallPainter {
  public:
   // Hands every sprite's SVG (read from the data folder) and every text style
   // to the page, which loads them in the background: see loaded().
@@ -31,20 +31,15 @@ class CanvasRenderer final : public Renderer, private DrawCallPainter {
   // Width in design pixels that draw_text would take.
   double measure_text(std::string_view utf8, const TextStyle& style);
 
-  void begin_frame(std::uint32_t background_rgb) override;
-  void draw_sprite(int sprite, double x, double y, double w, double h, double alpha) override;
-  void draw_text(std::string_view utf8, double x, double y, const TextStyle& style) override;
-  void fill_rect(double x, double y, double w, double h, std::uint32_t rgb, double alpha) override;
-  void end_frame() override;
-  bool begin_backdrop(int content_height, std::uint32_t background_rgb) override;
-  void end_backdrop() override;
-  void draw_backdrop(double view_y) override;
   bool save_png(const std::string& path) override;
 
  private:
   // The page's id of a font at a size; registered on first use.
   int style_id(const std::string& font, double size);
-  void paint(const DrawList& list);
+  bool make_backdrop(int /*content_height*/) override { return true; }
+  void draw_backdrop_calls(const Backdrop& backdrop) override;
+  bool take_picture_lost() override;
+  void draw_frame(const FrameToDraw& frame, const Backdrop& backdrop) override;
   void paint_background(std::uint32_t rgb) override;
   void paint_backdrop(double view_y) override;
   void paint_sprite(int sprite, double x, double y, double w, double h, double alpha) override;
@@ -53,10 +48,6 @@ class CanvasRenderer final : public Renderer, private DrawCallPainter {
 
   const FontTable& fonts_;
   std::map<std::pair<std::string, double>, int> styles_;
-  DrawList frame_list_;
-  DrawList shown_list_;
-  std::uint64_t backdrop_version_ = 0;
-  bool in_backdrop_ = false;
 };
 
 // The CSS font of a named style at a size: each family and style of the font

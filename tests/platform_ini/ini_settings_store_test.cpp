@@ -18,8 +18,8 @@
 namespace rp {
 namespace {
 
-using testing::TempFolder;
-using testing::write_file;
+using test::TempFolder;
+using test::write_file;
 namespace fs = std::filesystem;
 
 constexpr double kFallback = 1000;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace rp::testing {
+namespace rp::test {
 
 TempFolder::TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "rp_net_test_XXXXXX").string();
@@ -27,4 +27,4 @@ void write_file(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-}  // namespace rp::testing
+}  // namespace rp::test

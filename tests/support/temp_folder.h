@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace rp::testing {
+namespace rp::test {
 
 // A folder that is removed with everything in it when this goes.
 class TempFolder {
@@ -20,4 +20,4 @@ class TempFolder {
 // Writes `bytes` to `path` as they are.
 void write_file(const std::string& path, const std::string& bytes);
 
-}  // namespace rp::testing
+}  // namespace rp::test
