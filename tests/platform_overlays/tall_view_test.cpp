@@ -8,7 +8,7 @@
 #include "platform/dialog/in_app_dialog.h"
 #include "platform/local_ads/ad_layout.h"
 
-namespace rp::testing {
+namespace rp::test {
 namespace {
 
 constexpr double kTallView = 1599;                       // 412 x 915 CSS px
@@ -73,4 +73,4 @@ TEST(FingerSizedControls, OverlayControlsAreAtLeast44CssPxOnA412PxPhone) {
 }
 
 }  // namespace
-}  // namespace rp::testing
+}  // namespace rp::test
