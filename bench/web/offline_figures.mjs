@@ -72,6 +72,17 @@ async function scrollTo(page, session, y) {
   await sleep(100);
 }
 
+// In the page: the first of `list` whose recording is neither saved nor
+// loaded nor on its way, or -1.
+function fresh(list) {
+  const audio = window.rhythmpads.audio;
+  const offline = window.rhythmpads.offline;
+  return list.findIndex((pad) => {
+    const e = audio.entries[pad.sound];
+    return !offline.saved[pad.sound] && !(e && (e.state === 'ready' || e.state === 'loading'));
+  });
+}
+
 async function pagePoint(page, x, y) {
   return page.evaluate((vx, vy) => {
     const box = document.getElementById('rp-canvas').getBoundingClientRect();
@@ -113,18 +124,14 @@ try {
     if (phase === 'saving') {
       while (!await page.evaluate(() => !!window.rhythmpads.offline.active)) await sleep(100);
     }
-    const choice = await page.evaluate((list) => {
-      const audio = window.rhythmpads.audio;
-      const offline = window.rhythmpads.offline;
-      const fresh = (pad) => {
-        const e = audio.entries[pad.sound];
-        return !offline.saved[pad.sound] && !(e && (e.state === 'ready' || e.state === 'loading'));
-      };
-      return list.findIndex(fresh);
-    }, pads);
+    const choice = await page.evaluate(fresh, pads);
     if (choice < 0) break;
     const pad = pads.splice(choice, 1)[0];
     await scrollTo(page, session, pad.y);
+    if (await page.evaluate(fresh, [pad]) < 0) {  // it came while the view moved
+      i--;
+      continue;
+    }
     const {viewY} = await screenPads(page, []);
     const before = await page.evaluate(() => window.rhythmpads.stats.pressToStart.length);
     const point = await pagePoint(page, pad.x, pad.y - viewY);

@@ -158,3 +158,25 @@ describe('the browser\'s data saver', () => {
     assert.deepEqual(await app.page.evaluate(() => window.rhythmpads.offline.queue), []);
   });
 });
+
+describe('when the download starts', () => {
+  const cases = [
+    {name: 'on its own, once the launch has passed (frame 181)', signal: false, startsBy: 181},
+    {name: 'at once when the page says the link is free', signal: true, startsBy: 30},
+  ];
+  for (const c of cases) {
+    test(c.name, async (t) => {
+      const {app} = await openApp(t, browser(), {options: {'start-screen': ROOM}});
+      await app.waitForFrame(10);
+      assert.equal(await app.page.evaluate(() => window.rhythmpads.offline.started), false);
+      if (c.signal) {
+        await app.page.evaluate(
+            () => window.dispatchEvent(new Event('rhythmpads:background-ok')));
+      }
+      await app.page.waitForFunction(() => window.rhythmpads.offline.started, {timeout: 10000});
+      const frame = (await app.traceLength()) - 1;
+      assert.ok(frame <= c.startsBy + 30, `started by frame ${frame}`);
+      if (!c.signal) assert.ok(frame >= 181, `not before the launch has passed: frame ${frame}`);
+    });
+  }
+});
