@@ -9,7 +9,7 @@ import {AppPage, appUrl} from './support/app_page.mjs';
 import {launchBrowser, makeProfile} from './support/browser.mjs';
 import {recordTexts, waitForSaving, waitForSource, waitForText} from './support/offline.mjs';
 import {openApp, sharedBrowser} from './support/session.mjs';
-import {recordingRoutes, reply, startSite} from './support/site.mjs';
+import {FLAG_PATH, neverAnswer, recordingRoutes, reply, startSite} from './support/site.mjs';
 import {callsOf, padRow, padRows} from './support/trace.mjs';
 
 const browser = sharedBrowser();
@@ -160,20 +160,31 @@ describe('the browser\'s data saver', () => {
 });
 
 describe('when the download starts', () => {
-  const cases = [
-    {name: 'on its own, once the launch has passed (frame 181)', signal: false, startsBy: 181},
-    {name: 'at once when the page says the link is free', signal: true, startsBy: 30},
+  // [what the availability flag does, its route, the first frame it may start in]
+  const FLAGS = [
+    ['answers after 600 ms', (request, response) => {
+      setTimeout(() => reply(200, '1')(request, response), 600);
+    }, 1],
+    ['never answers', neverAnswer(), 181],
   ];
-  for (const c of cases) {
-    test(c.name, async (t) => {
-      const {app} = await openApp(t, browser(), {options: {'start-screen': ROOM}});
-      await app.waitForFrame(10);
-      assert.equal(await app.page.evaluate(() => window.rhythmpads.offline.started), false);
-      if (c.signal) {
-        await app.page.evaluate(
-            () => window.dispatchEvent(new Event('rhythmpads:background-ok')));
-      }
-      await app.page.waitForFunction(() => window.rhythmpads.offline.started, {timeout: 10000});
+  for (const [what, route, notBefore] of FLAGS) {
+    test('when the availability flag ' + what + ', it waits for the answer or the launch',
+         async (t) => {
+           const {app} = await openApp(t, browser(), {routes: {[FLAG_PATH]: route},
+                                                      options: {today: '2026-12-24'}});
+           assert.equal(await app.page.evaluate(() => window.rhythmpads.offline.started), false);
+           await app.page.waitForFunction(() => window.rhythmpads.offline.started,
+                                          {timeout: 15000});
+           const at = await app.page.evaluate(() => ({
+             frame: window.rhythmpadsTrace.length - 1,
+             background: window.rhythmpadsLoad.reached.background === true,
+           }));
+           assert.ok(at.background, 'started before the page let downloads that wait begin');
+           assert.ok(at.frame >= notBefore, `started in frame ${at.frame}`);
+           assert.ok(at.frame <= 181 + 30, `started as late as frame ${at.frame}`);
+         });
+  }
+});
       const frame = (await app.traceLength()) - 1;
       assert.ok(frame <= c.startsBy + 30, `started by frame ${frame}`);
       if (!c.signal) assert.ok(frame >= 181, `not before the launch has passed: frame ${frame}`);
