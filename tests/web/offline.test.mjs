@@ -31,7 +31,8 @@ async function pressEveryPad(app) {
     for (const pad of pads) {
       const [left, top, right, bottom] = pad.bbox;
       const y = (top + bottom) / 2 - view;
-      if (pressed.includes(pad.type) || y < 40 || y > 1140) continue;  // the ad banner: 1170 on
+      // The advert banner holds the view's bottom 110 rows.
+      if (pressed.includes(pad.type) || y < 40 || y > frame.view_h - 140) continue;
       await app.tap((left + right) / 2, y);
       const {sound} = padsByType.get(pad.type);
       await waitForSource(app, sound).catch(async () => {
@@ -172,6 +173,7 @@ describe('when the download starts', () => {
          async (t) => {
            const {app} = await openApp(t, browser(), {routes: {[FLAG_PATH]: route},
                                                       options: {today: '2026-12-24'}});
+           await app.waitForFrame(10);
            assert.equal(await app.page.evaluate(() => window.rhythmpads.offline.started), false);
            await app.page.waitForFunction(() => window.rhythmpads.offline.started,
                                           {timeout: 15000});
@@ -183,11 +185,5 @@ describe('when the download starts', () => {
            assert.ok(at.frame >= notBefore, `started in frame ${at.frame}`);
            assert.ok(at.frame <= 181 + 30, `started as late as frame ${at.frame}`);
          });
-  }
-});
-      const frame = (await app.traceLength()) - 1;
-      assert.ok(frame <= c.startsBy + 30, `started by frame ${frame}`);
-      if (!c.signal) assert.ok(frame >= 181, `not before the launch has passed: frame ${frame}`);
-    });
   }
 });

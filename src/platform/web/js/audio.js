@@ -189,6 +189,12 @@ mergeInto(LibraryManager.library, {
               var reason = reply.statusText ? ' ' + reply.statusText : '';
               throw new Error('HTTP ' + reply.status + reason);
             }
+            // Before the worker controls the page nothing else looks at the
+            // reply: a captive portal's login page is no recording either.
+            var type = reply.headers.get('Content-Type') || '';
+            if (!/^(audio\/|application\/ogg)/.test(type)) {
+              throw new Error('a reply of type ' + (type || 'none'));
+            }
             RPOffline.note(sound, reply);
             return reply.arrayBuffer();
           })
