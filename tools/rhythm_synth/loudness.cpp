@@ -162,14 +162,19 @@ double limit_peaks(std::vector<float>& x, double ceiling, bool ring) {
   return -db(deepest);
 }
 
-Levelling level_to_target(std::vector<float>& x, bool ring) {
+Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting_db) {
   Levelling out;
-  double lufs = integrated_lufs(x);
+  const Level before = measure_level(x);
+  const double lufs = before.lufs;
   if (!std::isfinite(lufs)) {
-    out.result = measure_level(x);
+    out.result = before;
     return out;
   }
-  out.gain_db = kTargetLufs - lufs;
+  // A sound whose peaks stand too far over its loudness plays quieter than
+  // the target rather than be limited by more than it allows.
+  const double needed = before.true_peak + (kTargetLufs - lufs) - kTruePeakCeilingDbtp;
+  const double target = kTargetLufs - std::max(0.0, needed - most_limiting_db);
+  out.gain_db = target - lufs;
   scale(x, from_db(out.gain_db));
   const double unlimited_peak = peak(x);
   // Limiting lowers the loudness a little: the gain before the limiter is
@@ -182,7 +187,7 @@ Levelling level_to_target(std::vector<float>& x, bool ring) {
     x = unlimited;
     scale(x, from_db(boost));
     limit_peaks(x, from_db(ceiling), ring);
-    const double miss = kTargetLufs - integrated_lufs(x);
+    const double miss = target - integrated_lufs(x);
     if (std::abs(miss) > 0.02) {
       // Limited harder, the loudness follows the gain less than 1:1; the
       // secant through the last two tries finds the gain in a few steps.

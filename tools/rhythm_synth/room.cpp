@@ -20,7 +20,7 @@ struct Reflection {
 // Floor, the near walls and a corner, as heard from a microphone a metre off.
 constexpr std::array<Reflection, 6> kReflections{
     {{2.9, 0.19}, {5.7, 0.15}, {8.3, 0.12}, {11.9, 0.1}, {15.4, 0.08}, {21.7, 0.06}}};
-constexpr double kTailLevel = 1.1;
+constexpr double kTailLevel = 1.5;
 
 // STK's FreeVerb scales its static delay table to the sample rate each time
 // one is constructed, so exactly one is built and every loop gets a copy.
