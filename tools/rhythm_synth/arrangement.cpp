@@ -152,7 +152,8 @@ void place(const Pattern& pattern, const Placement& where, const Player& player,
       const double motor = 3.0 * rng.bell();  // unit SD, no memory
       const double deviation =
           player.spread_samples * (0.9 * drift + 0.4 * motor + feel(i, where.steps_per_beat, sub));
-      out.push_back({std::llround(grid + deviation), sub.voice, std::clamp(velocity, 0.02, 1.2),
+      // However the accents stack, a hand has a hardest stroke.
+      out.push_back({std::llround(grid + deviation), sub.voice, std::clamp(velocity, 0.02, 1.0),
                      tune * (1.0 + 0.004 * rng.symmetric())});
     }
   }
