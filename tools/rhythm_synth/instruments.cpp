@@ -24,7 +24,7 @@ struct StrokeShape {
 };
 
 // Ceramic or metal goblet, 22 cm head, air in the bowl and neck.
-constexpr HeadSpec kGobletHead{480.0, 0.6, 0.002, 0.65, 0.22, 100.0, 0.72, 0.3, 0.8};
+constexpr HeadSpec kGobletHead{480.0, 0.6, 0.002, 0.55, 0.22, 100.0, 0.72, 0.3, 0.8};
 
 StrokeShape goblet_shape(Voice voice) {
   switch (voice) {

@@ -54,6 +54,24 @@ double integrated_lufs(const std::vector<float>& samples) {
   return lufs;
 }
 
+// A loop as it plays: repeated to a minute (three times at least), so the
+// 400 ms blocks fall on every part of the ring and across the seam. A sparse
+// loop's blocks sit near the relative gate, and one pass from the file's
+// start can read more than a unit off.
+double looped_lufs(const std::vector<float>& loop) {
+  constexpr std::size_t kPlayed = kSampleRate * 60;
+  const std::size_t copies = std::max<std::size_t>(3, (kPlayed + loop.size() - 1) / loop.size());
+  LoudnessMeter state(ebur128_init(1, kSampleRate, EBUR128_MODE_I),
+                      [](ebur128_state* s) { ebur128_destroy(&s); });
+  if (!state) throw std::runtime_error("cannot start the loudness meter");
+  for (std::size_t c = 0; c < copies; ++c) {
+    ebur128_add_frames_float(state.get(), loop.data(), loop.size());
+  }
+  double lufs = 0;
+  ebur128_loudness_global(state.get(), &lufs);
+  return lufs;
+}
+
 }  // namespace
 
 Level measure_level(const std::vector<float>& samples) {
@@ -165,13 +183,17 @@ double limit_peaks(std::vector<float>& x, double ceiling, bool ring) {
 Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting_db) {
   Levelling out;
   const Level before = measure_level(x);
-  const double lufs = before.lufs;
-  if (!std::isfinite(lufs)) {
+  if (!std::isfinite(before.lufs)) {
     out.result = before;
     return out;
   }
   // A sound whose peaks stand too far over its loudness plays quieter than
   // the target rather than be limited by more than it allows.
+  // A loop is metered as it plays, a single sound as it is.
+  auto loudness = [ring](const std::vector<float>& s) {
+    return ring ? looped_lufs(s) : integrated_lufs(s);
+  };
+  const double lufs = loudness(x);
   const double needed = before.true_peak + (kTargetLufs - lufs) - kTruePeakCeilingDbtp;
   const double target = kTargetLufs - std::max(0.0, needed - most_limiting_db);
   out.gain_db = target - lufs;
@@ -187,7 +209,7 @@ Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting
     x = unlimited;
     scale(x, from_db(boost));
     limit_peaks(x, from_db(ceiling), ring);
-    const double miss = target - integrated_lufs(x);
+    const double miss = target - loudness(x);
     if (std::abs(miss) > 0.02) {
       // Limited harder, the loudness follows the gain less than 1:1; the
       // secant through the last two tries finds the gain in a few steps.
@@ -204,6 +226,7 @@ Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting
   }
   out.gain_db += boost;
   out.result = measure_level(x);
+  if (ring) out.result.lufs = looped_lufs(x);
   out.limiting_db = std::max(0.0, db(unlimited_peak) - db(peak(x)));
   return out;
 }

@@ -7,7 +7,7 @@ namespace rp::synth {
 
 // Every loop plays at this integrated loudness (EBU R128); low enough that
 // no loop's peaks are pulled down by more than a few dB.
-inline constexpr double kTargetLufs = -23.0;
+inline constexpr double kTargetLufs = -21.8;
 // No true peak above this, with room for the dither added afterwards.
 inline constexpr double kTruePeakCeilingDbtp = -1.2;
 

@@ -46,7 +46,8 @@ void soften_onsets(std::vector<float>& ring) {
   const auto length = static_cast<std::int64_t>(ring.size());
   Lowpass first(kAirCutoffHz), second(kAirCutoffHz);
   const std::int64_t warm = std::min<std::int64_t>(length, kSampleRate / 100);
-  for (std::int64_t i = length - warm; i < length; ++i) second(first(ring[static_cast<std::size_t>(i)]));
+  for (std::int64_t i = length - warm; i < length; ++i)
+    second(first(ring[static_cast<std::size_t>(i)]));
   for (float& s : ring) s = static_cast<float>(second(first(s)));
 }
 

@@ -51,5 +51,15 @@ TEST(Levelling, BringsASoundToTheTargetUnderTheCeiling) {
   EXPECT_GT(result.limiting_db, 0.0);
 }
 
+TEST(Levelling, StopsShortOfTheTargetRatherThanLimitPastTheBound) {
+  std::vector<float> x = clicks_over_noise();
+  const Levelling result = level_to_target(x, true, 2.0);
+  const Level level = measure_level(x);
+  EXPECT_LT(level.lufs, kTargetLufs - 0.5);
+  EXPECT_LE(level.true_peak, kTruePeakCeilingDbtp + 0.01);
+  EXPECT_LE(result.limiting_db, 2.1);
+  EXPECT_GT(result.limiting_db, 1.5);
+}
+
 }  // namespace
 }  // namespace rp::synth
