@@ -54,11 +54,19 @@ double integrated_lufs(const std::vector<float>& samples) {
   return lufs;
 }
 
-// A loop as it plays: repeated to a minute (three times at least), so the
-// 400 ms blocks fall on every part of the ring and across the seam. A sparse
-// loop's blocks sit near the relative gate, and one pass from the file's
-// start can read more than a unit off.
-double looped_lufs(const std::vector<float>& loop) {
+}  // namespace
+
+Level measure_level(const std::vector<float>& samples) {
+  const LoudnessMeter meter = run_meter(samples, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+  Level level{};
+  double tp = 0;
+  ebur128_loudness_global(meter.get(), &level.lufs);
+  ebur128_true_peak(meter.get(), 0, &tp);
+  level.true_peak = db(std::max(tp, 1e-12));
+  return level;
+}
+
+double measure_loop_lufs(const std::vector<float>& loop) {
   constexpr std::size_t kPlayed = kSampleRate * 60;
   const std::size_t copies = std::max<std::size_t>(3, (kPlayed + loop.size() - 1) / loop.size());
   LoudnessMeter state(ebur128_init(1, kSampleRate, EBUR128_MODE_I),
@@ -70,18 +78,6 @@ double looped_lufs(const std::vector<float>& loop) {
   double lufs = 0;
   ebur128_loudness_global(state.get(), &lufs);
   return lufs;
-}
-
-}  // namespace
-
-Level measure_level(const std::vector<float>& samples) {
-  const LoudnessMeter meter = run_meter(samples, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
-  Level level{};
-  double tp = 0;
-  ebur128_loudness_global(meter.get(), &level.lufs);
-  ebur128_true_peak(meter.get(), 0, &tp);
-  level.true_peak = db(std::max(tp, 1e-12));
-  return level;
 }
 
 // The highest magnitude around each sample, reconstructed at quarter-sample
@@ -191,7 +187,7 @@ Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting
   // the target rather than be limited by more than it allows.
   // A loop is metered as it plays, a single sound as it is.
   auto loudness = [ring](const std::vector<float>& s) {
-    return ring ? looped_lufs(s) : integrated_lufs(s);
+    return ring ? measure_loop_lufs(s) : integrated_lufs(s);
   };
   const double lufs = loudness(x);
   const double needed = before.true_peak + (kTargetLufs - lufs) - kTruePeakCeilingDbtp;
@@ -226,7 +222,7 @@ Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting
   }
   out.gain_db += boost;
   out.result = measure_level(x);
-  if (ring) out.result.lufs = looped_lufs(x);
+  if (ring) out.result.lufs = measure_loop_lufs(x);
   out.limiting_db = std::max(0.0, db(unlimited_peak) - db(peak(x)));
   return out;
 }

@@ -20,6 +20,12 @@ struct Level {
 // measured as that block with silence after it.
 Level measure_level(const std::vector<float>& samples);
 
+// Integrated loudness of a loop as it plays: repeated to a minute (three
+// times at least), so the 400 ms blocks fall on every part of the ring and
+// across the seam. A sparse loop's blocks sit near the relative gate, and one
+// pass from the file's start can read more than a unit off.
+double measure_loop_lufs(const std::vector<float>& loop);
+
 struct Levelling {
   double gain_db = 0;      // gain that brought the sound to the target
   double limiting_db = 0;  // how far the limiter pulled the highest peak down

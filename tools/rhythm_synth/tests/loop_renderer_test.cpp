@@ -67,9 +67,9 @@ TEST_P(LoopTest, SeamIsNoLargerThanAnyStepInside) {
 }
 
 TEST_P(LoopTest, SitsAtTheTargetLoudnessUnderTheTruePeakCeiling) {
-  const Level level = measure_level(render_recording(recording()).samples);
-  EXPECT_NEAR(level.lufs, kTargetLufs, 0.1);
-  EXPECT_LE(level.true_peak, -1.0);
+  const Loop loop = render_recording(recording());
+  EXPECT_NEAR(measure_loop_lufs(loop.samples), kTargetLufs, 0.1);
+  EXPECT_LE(measure_level(loop.samples).true_peak, -1.0);
 }
 
 TEST_P(LoopTest, HasNoStretchOfDigitalSilence) {
