@@ -67,7 +67,7 @@ Level measure_level(const std::vector<float>& samples) {
 }
 
 double measure_loop_lufs(const std::vector<float>& loop) {
-  constexpr std::size_t kPlayed = kSampleRate * 60;
+  constexpr std::size_t kPlayed = kSampleRate * 20;
   const std::size_t copies = std::max<std::size_t>(3, (kPlayed + loop.size() - 1) / loop.size());
   LoudnessMeter state(ebur128_init(1, kSampleRate, EBUR128_MODE_I),
                       [](ebur128_state* s) { ebur128_destroy(&s); });
@@ -183,13 +183,17 @@ Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting
     out.result = before;
     return out;
   }
+  // A loop is levelled as it plays. Metering it repeated to 20 s each
+  // round would be slow, so the rounds meter one pass and add how far the
+  // loop as it plays reads from it; the end checks that against the real
+  // thing, since limiting moves it a little.
+  double as_played = ring ? measure_loop_lufs(x) - before.lufs : 0.0;
+  auto loudness = [&as_played](const std::vector<float>& s) {
+    return integrated_lufs(s) + as_played;
+  };
+  const double lufs = before.lufs + as_played;
   // A sound whose peaks stand too far over its loudness plays quieter than
   // the target rather than be limited by more than it allows.
-  // A loop is metered as it plays, a single sound as it is.
-  auto loudness = [ring](const std::vector<float>& s) {
-    return ring ? measure_loop_lufs(s) : integrated_lufs(s);
-  };
-  const double lufs = loudness(x);
   const double needed = before.true_peak + (kTargetLufs - lufs) - kTruePeakCeilingDbtp;
   const double target = kTargetLufs - std::max(0.0, needed - most_limiting_db);
   out.gain_db = target - lufs;
@@ -201,6 +205,7 @@ Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting
   const std::vector<float> unlimited = x;
   double boost = 0, ceiling = kTruePeakCeilingDbtp - 0.05;
   double last_boost = 0, last_miss = 0;
+  int checks = 0;
   for (int round = 0; round < 20; ++round) {
     x = unlimited;
     scale(x, from_db(boost));
@@ -217,8 +222,15 @@ Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting
       continue;
     }
     const double over = measure_level(x).true_peak - kTruePeakCeilingDbtp;
-    if (over <= 0) break;
-    ceiling -= over + 0.02;
+    if (over > 0) {
+      ceiling -= over + 0.02;
+      continue;
+    }
+    if (!ring) break;
+    const double played = measure_loop_lufs(x);
+    if (std::abs(target - played) <= 0.02 || checks++ == 2) break;
+    as_played += played - loudness(x);
+    last_miss = target - loudness(x);
   }
   out.gain_db += boost;
   out.result = measure_level(x);

@@ -20,7 +20,7 @@ struct Level {
 // measured as that block with silence after it.
 Level measure_level(const std::vector<float>& samples);
 
-// Integrated loudness of a loop as it plays: repeated to a minute (three
+// Integrated loudness of a loop as it plays: repeated to 20 s (three
 // times at least), so the 400 ms blocks fall on every part of the ring and
 // across the seam. A sparse loop's blocks sit near the relative gate, and one
 // pass from the file's start can read more than a unit off.
