@@ -67,7 +67,7 @@ Level measure_level(const std::vector<float>& samples) {
 }
 
 double measure_loop_lufs(const std::vector<float>& loop) {
-  constexpr std::size_t kPlayed = kSampleRate * 20;
+  constexpr auto kPlayed = static_cast<std::size_t>(kSampleRate) * 20;
   const std::size_t copies = std::max<std::size_t>(3, (kPlayed + loop.size() - 1) / loop.size());
   LoudnessMeter state(ebur128_init(1, kSampleRate, EBUR128_MODE_I),
                       [](ebur128_state* s) { ebur128_destroy(&s); });
