@@ -57,10 +57,13 @@ void add_ka_fill(Pattern& drum, double density, Rng& rng) {
   }
 }
 
+// A fill takes the last quarter of the cycle.
+std::size_t fill_start(std::size_t steps) { return steps - std::max<std::size_t>(2, steps / 4); }
+
 void apply_fill(Pattern& drum, Fill fill) {
   if (fill == Fill::kNone) return;
   const std::size_t n = drum.size();
-  const std::size_t start = n - std::max<std::size_t>(2, n / 4);
+  const std::size_t start = fill_start(n);
   for (std::size_t i = start; i < n; ++i) {
     const double rise = static_cast<double>(i - start + 1) / static_cast<double>(n - start);
     Step& step = drum[i];
@@ -149,7 +152,8 @@ void place(const Pattern& pattern, const Placement& where, const Player& player,
       const double motor = 3.0 * rng.bell();  // unit SD, no memory
       const double deviation =
           player.spread_samples * (0.9 * drift + 0.4 * motor + feel(i, where.steps_per_beat, sub));
-      out.push_back({std::llround(grid + deviation), sub.voice, std::clamp(velocity, 0.02, 1.2),
+      // However the accents stack, a hand has a hardest stroke.
+      out.push_back({std::llround(grid + deviation), sub.voice, std::clamp(velocity, 0.02, 1.0),
                      tune * (1.0 + 0.004 * rng.symmetric())});
     }
   }
@@ -190,7 +194,16 @@ Arrangement arrange(const Recording& rec) {
     if (c == rec.cycles - 1) apply_fill(drum, v.fill);
     add_flams(drum, v.flam, step_samples / kSampleRate, rng);
     place(drum, where, drummer, 1.0, v.tune, rng, out.hits);
-    if (v.frame != FrameKind::kNone) place(frame, where, framer, v.frame_level, 1.0, rng, out.hits);
+    if (v.frame != FrameKind::kNone) {
+      // Through a fill the frame player follows the goblet drum, so a break
+      // stops both and the fill's strokes are not doubled on top of others.
+      Pattern played = frame;
+      if (c == rec.cycles - 1 && v.fill != Fill::kNone && played.size() == drum.size()) {
+        const Pattern follow = derive_frame(drum);
+        for (std::size_t i = fill_start(drum.size()); i < drum.size(); ++i) played[i] = follow[i];
+      }
+      place(played, where, framer, v.frame_level, 1.0, rng, out.hits);
+    }
     if (v.claps) place(claps, where, clappers, 0.6, 1.0, rng, out.hits);
   }
   return out;

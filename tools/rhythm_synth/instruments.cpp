@@ -24,7 +24,7 @@ struct StrokeShape {
 };
 
 // Ceramic or metal goblet, 22 cm head, air in the bowl and neck.
-constexpr HeadSpec kGobletHead{480.0, 0.6, 0.002, 0.55, 0.22, 100.0, 0.6, 0.3, 0.8};
+constexpr HeadSpec kGobletHead{480.0, 0.6, 0.002, 0.55, 0.22, 100.0, 0.72, 0.3, 0.8};
 
 StrokeShape goblet_shape(Voice voice) {
   switch (voice) {
@@ -111,6 +111,15 @@ double excited_energy(const std::vector<Resonance>& modes, double contact_s) {
   return energy;
 }
 
+// A hand's force saturates: past a moderate stroke, more effort shortens the
+// contact (brighter) far more than it raises the head's swing.
+double hand_level(double velocity) {
+  constexpr double kKnee = 0.6;
+  const double v = std::max(0.0, velocity);
+  if (v <= kKnee) return std::pow(v, 0.6);
+  return std::pow(kKnee, 0.6) * std::pow(v / kKnee, 0.2);
+}
+
 // The head's answer to one hand: a force pulse through its modes, and the
 // slap of skin on skin while they touch.
 std::vector<float> strike_head(const HeadSpec& head, double tune, const StrokeShape& shape,
@@ -126,7 +135,7 @@ std::vector<float> strike_head(const HeadSpec& head, double tune, const StrokeSh
   // darker, but not as much quieter as the lost energy alone would make it.
   const double dark = excited_energy(modes, shape.contact_hard * 1e-3) /
                       std::max(1e-30, excited_energy(modes, strike.contact_s));
-  const double amplitude = shape.level * std::pow(velocity, 0.6) * 0.05 * std::pow(dark, 0.4);
+  const double amplitude = shape.level * hand_level(velocity) * 0.05 * std::pow(dark, 0.4);
   for (float& p : pulse) p *= static_cast<float>(amplitude);
   const double length = strike.contact_s + std::min(2.0, std::max(bank.ring_seconds(), tail_s));
   std::vector<float> out(static_cast<std::size_t>(length * kSampleRate), 0.0f);

@@ -20,6 +20,11 @@ namespace {
 // to its loudness: about the gain a typical loop gets.
 constexpr double kStrokeGain = 2.0;
 
+// A 60 ms click is metered as one 400 ms block, mostly silence: brought to
+// the loops' loudness that way it would be limited hard. It stops short of
+// the target instead, limited by no more than this.
+constexpr double kClickLimitingDb = 2.0;
+
 // The hum and hiss of a quiet room and its microphone, far under the drums.
 void add_room_tone(std::vector<float>& x, Rng& rng) {
   Lowpass rumble(180.0), rumble2(180.0);
@@ -61,7 +66,7 @@ Loop render_recording(const Recording& recording) {
 ClickSound render_click(const Click& click) {
   Rng rng(name_seed(click.name));
   ClickSound out{synth_click(click.ms, click.freq, rng), {}};
-  out.levelling = level_to_target(out.samples, false);
+  out.levelling = level_to_target(out.samples, false, kClickLimitingDb);
   return out;
 }
 

@@ -66,6 +66,20 @@ Level measure_level(const std::vector<float>& samples) {
   return level;
 }
 
+double measure_loop_lufs(const std::vector<float>& loop) {
+  constexpr auto kPlayed = static_cast<std::size_t>(kSampleRate) * 20;
+  const std::size_t copies = std::max<std::size_t>(3, (kPlayed + loop.size() - 1) / loop.size());
+  LoudnessMeter state(ebur128_init(1, kSampleRate, EBUR128_MODE_I),
+                      [](ebur128_state* s) { ebur128_destroy(&s); });
+  if (!state) throw std::runtime_error("cannot start the loudness meter");
+  for (std::size_t c = 0; c < copies; ++c) {
+    ebur128_add_frames_float(state.get(), loop.data(), loop.size());
+  }
+  double lufs = 0;
+  ebur128_loudness_global(state.get(), &lufs);
+  return lufs;
+}
+
 // The highest magnitude around each sample, reconstructed at quarter-sample
 // steps with a windowed-sinc interpolator: peaks between samples count too.
 std::vector<float> peaks_between_samples(const std::vector<float>& x, bool ring) {
@@ -162,14 +176,27 @@ double limit_peaks(std::vector<float>& x, double ceiling, bool ring) {
   return -db(deepest);
 }
 
-Levelling level_to_target(std::vector<float>& x, bool ring) {
+Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting_db) {
   Levelling out;
-  double lufs = integrated_lufs(x);
-  if (!std::isfinite(lufs)) {
-    out.result = measure_level(x);
+  const Level before = measure_level(x);
+  if (!std::isfinite(before.lufs)) {
+    out.result = before;
     return out;
   }
-  out.gain_db = kTargetLufs - lufs;
+  // A loop is levelled as it plays. Metering it repeated to 20 s each
+  // round would be slow, so the rounds meter one pass and add how far the
+  // loop as it plays reads from it; the end checks that against the real
+  // thing, since limiting moves it a little.
+  double as_played = ring ? measure_loop_lufs(x) - before.lufs : 0.0;
+  auto loudness = [&as_played](const std::vector<float>& s) {
+    return integrated_lufs(s) + as_played;
+  };
+  const double lufs = before.lufs + as_played;
+  // A sound whose peaks stand too far over its loudness plays quieter than
+  // the target rather than be limited by more than it allows.
+  const double needed = before.true_peak + (kTargetLufs - lufs) - kTruePeakCeilingDbtp;
+  const double target = kTargetLufs - std::max(0.0, needed - most_limiting_db);
+  out.gain_db = target - lufs;
   scale(x, from_db(out.gain_db));
   const double unlimited_peak = peak(x);
   // Limiting lowers the loudness a little: the gain before the limiter is
@@ -178,11 +205,12 @@ Levelling level_to_target(std::vector<float>& x, bool ring) {
   const std::vector<float> unlimited = x;
   double boost = 0, ceiling = kTruePeakCeilingDbtp - 0.05;
   double last_boost = 0, last_miss = 0;
+  int checks = 0;
   for (int round = 0; round < 20; ++round) {
     x = unlimited;
     scale(x, from_db(boost));
     limit_peaks(x, from_db(ceiling), ring);
-    const double miss = kTargetLufs - integrated_lufs(x);
+    const double miss = target - loudness(x);
     if (std::abs(miss) > 0.02) {
       // Limited harder, the loudness follows the gain less than 1:1; the
       // secant through the last two tries finds the gain in a few steps.
@@ -194,11 +222,19 @@ Levelling level_to_target(std::vector<float>& x, bool ring) {
       continue;
     }
     const double over = measure_level(x).true_peak - kTruePeakCeilingDbtp;
-    if (over <= 0) break;
-    ceiling -= over + 0.02;
+    if (over > 0) {
+      ceiling -= over + 0.02;
+      continue;
+    }
+    if (!ring) break;
+    const double played = measure_loop_lufs(x);
+    if (std::abs(target - played) <= 0.02 || checks++ == 2) break;
+    as_played += played - loudness(x);
+    last_miss = target - loudness(x);
   }
   out.gain_db += boost;
   out.result = measure_level(x);
+  if (ring) out.result.lufs = measure_loop_lufs(x);
   out.limiting_db = std::max(0.0, db(unlimited_peak) - db(peak(x)));
   return out;
 }

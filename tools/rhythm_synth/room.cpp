@@ -19,8 +19,8 @@ struct Reflection {
 
 // Floor, the near walls and a corner, as heard from a microphone a metre off.
 constexpr std::array<Reflection, 6> kReflections{
-    {{2.9, 0.38}, {5.7, 0.3}, {8.3, 0.24}, {11.9, 0.2}, {15.4, 0.15}, {21.7, 0.11}}};
-constexpr double kTailLevel = 0.55;
+    {{2.9, 0.19}, {5.7, 0.15}, {8.3, 0.12}, {11.9, 0.1}, {15.4, 0.08}, {21.7, 0.06}}};
+constexpr double kTailLevel = 1.5;
 
 // STK's FreeVerb scales its static delay table to the sample rate each time
 // one is constructed, so exactly one is built and every loop gets a copy.
@@ -37,11 +37,26 @@ const stk::FreeVerb& tail_prototype() {
   return prototype;
 }
 
+// A metre of air and a microphone that is not a point: the highest partials
+// of an onset arrive a little softened, so the first fraction of a
+// millisecond is rounded. Runs on the ring, warmed up on its last samples.
+constexpr double kAirCutoffHz = 9000.0;
+
+void soften_onsets(std::vector<float>& ring) {
+  const auto length = static_cast<std::int64_t>(ring.size());
+  Lowpass first(kAirCutoffHz), second(kAirCutoffHz);
+  const std::int64_t warm = std::min<std::int64_t>(length, kSampleRate / 100);
+  for (std::int64_t i = length - warm; i < length; ++i)
+    second(first(ring[static_cast<std::size_t>(i)]));
+  for (float& s : ring) s = static_cast<float>(second(first(s)));
+}
+
 }  // namespace
 
 void add_room_ring(std::vector<float>& ring) {
   const auto length = static_cast<std::int64_t>(ring.size());
   if (length == 0) return;
+  soften_onsets(ring);
   auto at = [&](std::int64_t i) {
     return ring[static_cast<std::size_t>(((i % length) + length) % length)];
   };

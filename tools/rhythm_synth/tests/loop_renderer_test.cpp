@@ -67,9 +67,9 @@ TEST_P(LoopTest, SeamIsNoLargerThanAnyStepInside) {
 }
 
 TEST_P(LoopTest, SitsAtTheTargetLoudnessUnderTheTruePeakCeiling) {
-  const Level level = measure_level(render_recording(recording()).samples);
-  EXPECT_NEAR(level.lufs, kTargetLufs, 0.1);
-  EXPECT_LE(level.true_peak, -1.0);
+  const Loop loop = render_recording(recording());
+  EXPECT_NEAR(measure_loop_lufs(loop.samples), kTargetLufs, 0.1);
+  EXPECT_LE(measure_level(loop.samples).true_peak, -1.0);
 }
 
 TEST_P(LoopTest, HasNoStretchOfDigitalSilence) {
@@ -133,12 +133,16 @@ TEST(LoopRenderer, NeighbouringRecordingsDiffer) {
             render_recording(make_recording("r1_s2", "4/4", strokes, 100, 2)).samples);
 }
 
-TEST(LoopRenderer, ClickIsShortAndAsLoudAsTheLoops) {
+TEST(LoopRenderer, ClickIsShortAndNoLouderThanTheLoopsWithLittleLimiting) {
   Click click{"klick_crash", 60, 2600};
-  const std::vector<float> samples = render_click(click).samples;
+  const ClickSound sound = render_click(click);
+  const std::vector<float>& samples = sound.samples;
   EXPECT_EQ(samples.size(), 2880u);
   const Level level = measure_level(samples);
-  EXPECT_NEAR(level.lufs, kTargetLufs, 0.1);
+  // Metered as one mostly silent 400 ms block, it may stay under the target.
+  EXPECT_LE(level.lufs, kTargetLufs + 0.1);
+  EXPECT_GT(level.lufs, kTargetLufs - 6.0);
+  EXPECT_LE(sound.levelling.limiting_db, 3.0);
   EXPECT_LE(level.true_peak, -1.0);
   EXPECT_LT(peak_dbfs(samples), -1.0);
   EXPECT_EQ(samples.back(), 0.0f);

@@ -46,9 +46,19 @@ TEST(Levelling, BringsASoundToTheTargetUnderTheCeiling) {
   std::vector<float> x = clicks_over_noise();
   const Levelling result = level_to_target(x, true);
   const Level level = measure_level(x);
-  EXPECT_NEAR(level.lufs, kTargetLufs, 0.05);
+  EXPECT_NEAR(measure_loop_lufs(x), kTargetLufs, 0.05);
   EXPECT_LE(level.true_peak, kTruePeakCeilingDbtp + 0.01);
   EXPECT_GT(result.limiting_db, 0.0);
+}
+
+TEST(Levelling, StopsShortOfTheTargetRatherThanLimitPastTheBound) {
+  std::vector<float> x = clicks_over_noise();
+  const Levelling result = level_to_target(x, true, 2.0);
+  const Level level = measure_level(x);
+  EXPECT_LT(measure_loop_lufs(x), kTargetLufs - 0.5);
+  EXPECT_LE(level.true_peak, kTruePeakCeilingDbtp + 0.01);
+  EXPECT_LE(result.limiting_db, 2.1);
+  EXPECT_GT(result.limiting_db, 1.5);
 }
 
 }  // namespace
