@@ -22,8 +22,12 @@ def measure_loop(job):
     path, grid = job
     ints, rate = soundfile.read(path, dtype="int16")
     x = ints.astype(np.float64) / 32768.0
+    block = float("nan")
     if grid is None:  # a one-shot sound, not a ring
         lufs, tp, whole = loudness.measure(x, rate)
+        # Heard as an event: the momentary loudness of the one 400 ms block holding it.
+        padded = np.concatenate([x, np.zeros(max(0, rate * 4 // 10 - len(x)))])
+        block = loudness.measure(padded, rate)[2]
     else:
         (lufs, tp), whole = loudness.measure_loop(x, rate), float("nan")
     out = {
@@ -33,6 +37,7 @@ def measure_loop(job):
         "lufs": lufs,
         "tp": tp,
         "whole": whole,
+        "block": block,
         "zero_run": loop_checks.longest_zero_run(ints),
     }
     if grid is None:
@@ -237,6 +242,15 @@ def rows(folder, rhythms, jobs):
                 "%.2f (%+.2f re median)" % (level, level - median),
                 "+-0.5 re the loops",
                 abs(level - median) <= 0.5,
+            )
+        )
+        out.append(
+            (
+                g,
+                "  click %s: loudness of the 400 ms block holding it, LUFS" % c["name"],
+                "%.2f (%+.2f re median)" % (c["block"], c["block"] - median),
+                "momentary, for reference",
+                None,
             )
         )
         out.append(
