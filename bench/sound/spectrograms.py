@@ -29,6 +29,9 @@ def spectrogram(wav, png, title, top_hz=24000):
         + ["spectrogram", "-x", "1000", "-y", "513", "-z", "100", "-o", png, "-t", title],
         check=True,
     )
+    # sox reports a picture it could not write on stderr and still exits 0.
+    if not os.path.exists(png):
+        raise SystemExit("spectrograms: sox wrote no " + png)
     print("wrote", png)
 
 
@@ -41,6 +44,7 @@ def main(argv=None):
     ap.add_argument("--dry", action="store_true", help="strokes without the room")
     args = ap.parse_args(argv)
     synth = os.path.join(args.build, "tools", "rhythm_synth", "rhythm_synth")
+    os.makedirs(args.out, exist_ok=True)
     failed = 0
     with tempfile.TemporaryDirectory(prefix="sound_spectrograms_") as tmp:
         for label, stroke, top_hz in STROKES:
