@@ -24,16 +24,16 @@ struct StrokeShape {
 };
 
 // Ceramic or metal goblet, 22 cm head, air in the bowl and neck.
-constexpr HeadSpec kGobletHead{480.0, 0.6, 0.002, 0.55, 0.22, 100.0, 0.72, 0.3, 0.8};
+constexpr HeadSpec kGobletHead{480.0, 0.6, 0.002, 0.55, 0.4, 100.0, 0.72, 0.3, 0.8};
 
 StrokeShape goblet_shape(Voice voice) {
   switch (voice) {
     case Voice::kDoum:  // flat fingers near the centre, lifted at once
       return {0.08, 1.6, 8.0, 0.0, 1.0, 0.03, 0.02};
     case Voice::kKa:  // the weak hand's fingertips at the rim
-      return {0.9, 0.75, 1.7, 1.0, 0.45, 0.004, 0.25};
+      return {0.92, 0.7, 1.5, 0.3, 0.5, 0.004, 0.1};
     default:  // tek: the strong hand's ring finger snaps on the rim
-      return {0.93, 0.6, 1.5, 0.0, 0.55, 0.005, 0.3};
+      return {0.93, 0.6, 1.5, 0.0, 0.55, 0.005, 0.12};
   }
 }
 

@@ -9,8 +9,11 @@
 namespace rp::synth {
 namespace {
 
-constexpr int kAngularOrders = 10;
-constexpr int kRadialOrders = 4;
+constexpr int kAngularOrders = 18;
+constexpr int kRadialOrders = 6;
+// Modes past this ring too briefly and too high to be heard as lines; leaving
+// them out keeps a loop's render short.
+constexpr double kHighestMode = 12000.0;
 
 // Radiation falls with the number of nodal diameters: neighbouring lobes
 // move in opposite directions and cancel in the far field.
@@ -79,6 +82,7 @@ std::vector<Resonance> head_modes(const HeadSpec& head, double tune, const Strik
       const double loaded = 1.0 / std::sqrt(1.0 + head.air_loading * j01 / j);
       const double stiff = std::sqrt(1.0 + head.stiffness * j * j);
       const double freq = head.f01 * tune * j / j01 * loaded * stiff;
+      if (freq > kHighestMode && !(m == 0 && n == 0)) continue;
       // Mode shape at the strike, normalised by the mode's mass.
       const double norm = std::abs(std::cyl_bessel_j(m + 1, j)) * (m == 0 ? 1.0 : std::sqrt(0.5));
       const double shape = std::cyl_bessel_j(m, j * strike.radius) / norm;

@@ -28,8 +28,8 @@ struct Strike {
   double glide;      // tension bend at the start, as a frequency factor - 1
 };
 
-// The head's modes as one strike excites them: Bessel modes (m = 0..9,
-// n = 1..4) with air loading and stiffness, each weighted by its shape at the
+// The head's modes as one strike excites them: Bessel modes (m = 0..17,
+// n = 1..6, up to 12 kHz) with air loading and stiffness, each weighted by its shape at the
 // strike radius, plus the body's air mode coupled to the (0,1) mode.
 std::vector<Resonance> head_modes(const HeadSpec& head, double tune, const Strike& strike);
 
