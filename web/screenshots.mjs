@@ -40,6 +40,11 @@ async function shot(query, name, {frame = 30, tap = null} = {}) {
       return {x: box.left + x * box.width / 720, y: box.top + y * box.height / (window.rhythmpads ? window.rhythmpads.canvas.designHeight : 1280)};
     }, tap);
     await page.touchscreen.tap(point.x, point.y);
+    // The picture shows the loop playing, once its recording has come.
+    await page.waitForFunction(() => {
+      const trace = window.rhythmpadsTrace || [];
+      return trace.length > 0 && JSON.parse(trace[trace.length - 1]).readout !== null;
+    }, {timeout: 20000});
     await sleep(400);
   }
   await page.screenshot({path: path.join(out, name)});
