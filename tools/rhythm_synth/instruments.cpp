@@ -24,7 +24,7 @@ struct StrokeShape {
 };
 
 // Ceramic or metal goblet, 22 cm head, air in the bowl and neck.
-constexpr HeadSpec kGobletHead{480.0, 0.6, 0.002, 0.55, 0.4, 100.0, 0.72, 0.3, 0.8};
+constexpr HeadModel kGobletHead{480.0, 0.6, 0.002, 0.55, 0.4, 100.0, 0.72, 0.3, 0.8};
 
 StrokeShape goblet_shape(Voice voice) {
   switch (voice) {
@@ -37,18 +37,18 @@ StrokeShape goblet_shape(Voice voice) {
   }
 }
 
-struct FrameSpec {
-  HeadSpec head;
-  JingleSpec jingles;  // no pairs: no jingles
+struct FrameDrum {
+  HeadModel head;
+  JingleSet jingles;  // no pairs: no jingles
   double jingle_level;
   bool snares;
   double gain;  // the head's level against the goblet drum
   StrokeShape bass, slap, tap;
 };
 
-const FrameSpec& frame_spec(FrameKind kind) {
+const FrameDrum& frame_drum(FrameKind kind) {
   // Riq: 22 cm, tight head, five pairs of brass cymbals.
-  static const FrameSpec riq{
+  static const FrameDrum riq{
       {205.0, 0.35, 0.0006, 0.35, 0.15, 0.0, 0.0, 0.0, 0.3},
       {{3350, 4920, 5040, 6420, 6830, 8270, 9650, 11100, 11420}, 5, 0.32, 0.012},
       0.28,
@@ -58,7 +58,7 @@ const FrameSpec& frame_spec(FrameKind kind) {
       {0.9, 0.4, 1.2, 3.0, 0.7, 0.003, 0.25},
       {0.95, 1.2, 2.5, 6.0, 0.15, 0.0, 0.1}};
   // Daf: 50 cm, deep, rings of metal inside the frame.
-  static const FrameSpec daf{{68.0, 0.5, 0.0004, 0.7, 0.18, 0.0, 0.0, 0.0, 0.2},
+  static const FrameDrum daf{{68.0, 0.5, 0.0004, 0.7, 0.18, 0.0, 0.0, 0.0, 0.2},
                              {{2450, 3620, 4710, 5930, 7340, 8810}, 4, 0.25, 0.02},
                              0.45,
                              false,
@@ -67,7 +67,7 @@ const FrameSpec& frame_spec(FrameKind kind) {
                              {0.92, 0.5, 1.4, 1.0, 0.7, 0.003, 0.25},
                              {0.95, 1.5, 3.0, 4.0, 0.15, 0.0, 0.1}};
   // Bendir: 40 cm, thin head, gut snares across the inside.
-  static const FrameSpec bendir{{88.0, 0.45, 0.0004, 0.6, 0.16, 0.0, 0.0, 0.0, 0.2},
+  static const FrameDrum bendir{{88.0, 0.45, 0.0004, 0.6, 0.16, 0.0, 0.0, 0.0, 0.2},
                                 {{}, 0, 0.0, 0.0},
                                 0.0,
                                 true,
@@ -85,7 +85,7 @@ const FrameSpec& frame_spec(FrameKind kind) {
   }
 }
 
-std::vector<Resonance> struck_modes(const HeadSpec& head, double tune, const StrokeShape& shape,
+std::vector<Resonance> struck_modes(const HeadModel& head, double tune, const StrokeShape& shape,
                                     double force, Rng& rng, Strike& strike) {
   // No two strokes land on the same spot or with the same contact. Near the
   // rim a hand finds the edge by feel, so the spread narrows towards it.
@@ -122,7 +122,7 @@ double hand_level(double velocity) {
 
 // The head's answer to one hand: a force pulse through its modes, and the
 // slap of skin on skin while they touch.
-std::vector<float> strike_head(const HeadSpec& head, double tune, const StrokeShape& shape,
+std::vector<float> strike_head(const HeadModel& head, double tune, const StrokeShape& shape,
                                double velocity, Rng& rng, double tail_s = 0.0) {
   const double force = std::clamp(velocity, 0.0, 1.0);
   Strike strike{};
@@ -178,19 +178,19 @@ std::vector<double> goblet_mode_freqs(Voice voice, double tune) {
 }
 
 std::vector<float> frame_stroke(Voice voice, double velocity, FrameKind kind, Rng& rng) {
-  const FrameSpec& spec = frame_spec(kind);
-  const StrokeShape& shape = voice == Voice::kFrameBass   ? spec.bass
-                             : voice == Voice::kFrameSlap ? spec.slap
-                                                          : spec.tap;
-  const double tail = spec.jingles.pairs > 0 ? spec.jingles.t60 * 1.6 : 0.0;
-  std::vector<float> out = strike_head(spec.head, 1.0, shape, velocity, rng, tail);
-  if (spec.snares) add_snares(out, rng);
-  for (float& s : out) s = static_cast<float>(s * spec.gain);
-  if (spec.jingles.pairs > 0) {
+  const FrameDrum& drum = frame_drum(kind);
+  const StrokeShape& shape = voice == Voice::kFrameBass   ? drum.bass
+                             : voice == Voice::kFrameSlap ? drum.slap
+                                                          : drum.tap;
+  const double tail = drum.jingles.pairs > 0 ? drum.jingles.t60 * 1.6 : 0.0;
+  std::vector<float> out = strike_head(drum.head, 1.0, shape, velocity, rng, tail);
+  if (drum.snares) add_snares(out, rng);
+  for (float& s : out) s = static_cast<float>(s * drum.gain);
+  if (drum.jingles.pairs > 0) {
     // A rim stroke or a shake throws the jingles harder than a centre stroke.
     const double throw_share = voice == Voice::kFrameBass ? 0.35 : 1.0;
     const double energy = std::clamp(velocity, 0.0, 1.2) * throw_share;
-    add_jingles(out, spec.jingles, energy, spec.jingle_level * energy, rng);
+    add_jingles(out, drum.jingles, energy, drum.jingle_level * energy, rng);
   }
   return out;
 }

@@ -8,15 +8,15 @@
 
 namespace rp::synth {
 
-void add_jingles(std::vector<float>& out, const JingleSpec& spec, double energy, double level,
+void add_jingles(std::vector<float>& out, const JingleSet& jingles, double energy, double level,
                  Rng& rng) {
   std::vector<Resonance> plates;
-  for (int p = 0; p < spec.pairs; ++p) {
-    const double tuning = 1.0 + spec.detune * rng.symmetric();
-    for (double f : spec.partials) {
+  for (int p = 0; p < jingles.pairs; ++p) {
+    const double tuning = 1.0 + jingles.detune * rng.symmetric();
+    for (double f : jingles.partials) {
       const double freq = f * tuning * (1.0 + 0.002 * rng.symmetric());
-      plates.push_back(
-          {freq, spec.t60 * (0.8 + 0.4 * rng.uniform()), (0.4 + 0.6 * rng.uniform()) * 0.05, 0.0});
+      plates.push_back({freq, jingles.t60 * (0.8 + 0.4 * rng.uniform()),
+                        (0.4 + 0.6 * rng.uniform()) * 0.05, 0.0});
     }
   }
   // Collisions: their rate follows the energy still in the frame, and each
@@ -24,7 +24,7 @@ void add_jingles(std::vector<float>& out, const JingleSpec& spec, double energy,
   // on metal); the noise it gates drives the plates.
   const double settle = std::exp(-6.9 / (0.05 * kSampleRate));
   const double click = std::exp(-6.9 / (0.0012 * kSampleRate));
-  const double chance = 0.1 * std::sqrt(energy) * spec.pairs / 5.0;
+  const double chance = 0.1 * std::sqrt(energy) * jingles.pairs / 5.0;
   std::vector<float> force(static_cast<std::size_t>(0.2 * kSampleRate), 0.0f);
   energy = std::max(energy, 1e-3);
   double shake = energy, sound = 0;

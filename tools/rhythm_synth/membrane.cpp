@@ -31,7 +31,7 @@ double listening_phase(int m, int n) {
   return 2.0 * std::numbers::pi * (h & 0xFFFF) / 65536.0;
 }
 
-double mode_t60(const HeadSpec& head, double freq) {
+double mode_t60(const HeadModel& head, double freq) {
   // Decay rate grows linearly from the lowest modes to 1 kHz and on.
   const double low = 1.0 / head.t60;
   const double khz = 1.0 / head.t60_khz;
@@ -65,7 +65,7 @@ double bessel_zero(int m, int k) {
   }
 }
 
-std::vector<Resonance> head_modes(const HeadSpec& head, double tune, const Strike& strike) {
+std::vector<Resonance> head_modes(const HeadModel& head, double tune, const Strike& strike) {
   static const auto zeros = [] {
     std::vector<std::vector<double>> z(kAngularOrders);
     for (int m = 0; m < kAngularOrders; ++m) {

@@ -8,7 +8,7 @@ namespace rp::synth {
 
 // A stretched circular head, optionally over a body whose air resonates
 // (a goblet drum) or in an open frame (riq, daf, bendir).
-struct HeadSpec {
+struct HeadModel {
   double f01;            // lowest mode of the bare membrane, Hz
   double air_loading;    // how far the air pulls the low modes down
   double stiffness;      // how far stiffness lifts the high modes
@@ -31,7 +31,7 @@ struct Strike {
 // The head's modes as one strike excites them: Bessel modes (m = 0..17,
 // n = 1..6, up to 12 kHz) with air loading and stiffness, each weighted by its shape at the
 // strike radius, plus the body's air mode coupled to the (0,1) mode.
-std::vector<Resonance> head_modes(const HeadSpec& head, double tune, const Strike& strike);
+std::vector<Resonance> head_modes(const HeadModel& head, double tune, const Strike& strike);
 
 // A raised-cosine force pulse of `contact_s` seconds and unit area.
 std::vector<float> contact_pulse(double contact_s);
