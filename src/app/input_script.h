@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/pointer.h"
+#include "platform/pointer.h"
 
 namespace rp {
 

@@ -14,10 +14,10 @@
 #include "platform/http_client.h"
 #include "platform/mixer.h"
 #include "platform/overlay.h"
+#include "platform/pointer.h"
 #include "platform/recording_store.h"
 #include "platform/renderer.h"
 #include "platform/settings_store.h"
-#include "runtime/pointer.h"
 
 namespace rp {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/pointer.h"
 #include "platform/renderer.h"
-#include "runtime/pointer.h"
 
 namespace rp {
 

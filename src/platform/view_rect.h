@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/pointer.h"
+#include "platform/pointer.h"
 
 namespace rp {
 

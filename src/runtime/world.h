@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pointer.h"
 #include "platform/renderer.h"
 #include "runtime/instance.h"
-#include "runtime/pointer.h"
 #include "runtime/screen_layout.h"
 #include "runtime/sprite_table.h"
 #include "runtime/type_registry.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "runtime/pointer.h"
+#include "platform/pointer.h"
 
 namespace rp {
 
