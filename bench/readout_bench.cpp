@@ -80,7 +80,7 @@ void run_frames(benchmark::State& state, bool with_renderer) {
     mixer.mix_block();
   }
   state.counters["instances"] = static_cast<double>(world.instances().size());
-  state.counters["shown"] = bench.state().readout.view() ? 1 : 0;
+  state.counters["shown"] = bench.readout().view() ? 1 : 0;
 }
 
 void BM_RoomLogicWhileALoopPlays(benchmark::State& state) { run_frames(state, false); }

@@ -4,9 +4,9 @@
 
 namespace rp {
 
-void advert_tick(Game& game) {
-  SharedState& state = game.state;
-  AdService& ads = *game.services.ads;
+void advert_tick(HandlerContext& context) {
+  SharedState& state = context.state;
+  AdService& ads = *context.services.ads;
   if (at_least(state.adverts, kAdvertThreshold)) {
     if (ads.interstitial_loaded()) {
       ads.show_interstitial();

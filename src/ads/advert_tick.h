@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/game.h"
+#include "context/handler_context.h"
 
 namespace rp {
 
@@ -8,6 +8,6 @@ inline constexpr double kAdvertThreshold = 10;
 
 // Counts one click towards adverts; at the threshold shows a loaded
 // interstitial, or asks for one to load, and starts counting again.
-void advert_tick(Game& game);
+void advert_tick(HandlerContext& context);
 
 }  // namespace rp

@@ -4,32 +4,32 @@ namespace rp {
 
 namespace {
 
-ObjectType banner_placement(Game& game) {
+ObjectType banner_placement(HandlerContext& context) {
   ObjectType type{.name = "Obj_AdMob_Banner_down"};
-  type.on_create = [&game](Instance& self) {
+  type.on_create = [&context](Instance& self) {
     self.text["status"] = "UNKNOWN";
     self.text["type"] = "UNKNOWN";
     self.num["banner_type"] = kBannerSizeKind;
     self.text["text"] = "Banner";
-    self.num["displayHeight"] = game.display_height;
+    self.num["displayHeight"] = context.display_height;
     self.num["pressed"] = 0;
     self.num["bottom"] = 0;
-    game.services.ads->create_banner(static_cast<int>(self.num["banner_type"]), kBannerPosition);
+    context.services.ads->create_banner(static_cast<int>(self.num["banner_type"]), kBannerPosition);
   };
-  type.on_ad_event = [&game](Instance&, const AdRecord& record) {
+  type.on_ad_event = [&context](Instance&, const AdRecord& record) {
     if (!record.is_object() || !record.contains("type")) return;
     // The encoder escapes quotes and line breaks, and replaces bytes that are
     // not UTF-8, so that one record is always one line.
-    game.services.log->line("AdMob: " +
-                            record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    context.services.log->line(
+        "AdMob: " + record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   };
   return type;
 }
 
-ObjectType interstitial_placement(Game& game) {
+ObjectType interstitial_placement(HandlerContext& context) {
   ObjectType type{.name = "Obj_AdMob_Interstitial"};
-  type.on_create = [&game](Instance&) {
-    AdService& ads = *game.services.ads;
+  type.on_create = [&context](Instance&) {
+    AdService& ads = *context.services.ads;
     ads.remove_banner();
     if (ads.interstitial_loaded()) {
       ads.show_interstitial();
@@ -42,9 +42,9 @@ ObjectType interstitial_placement(Game& game) {
 
 }  // namespace
 
-void register_advert_types(TypeRegistry& types, Game& game) {
-  types.add(banner_placement(game));
-  types.add(interstitial_placement(game));
+void register_advert_types(TypeRegistry& types, HandlerContext& context) {
+  types.add(banner_placement(context));
+  types.add(interstitial_placement(context));
   ObjectType inert{.name = "show_ads_video_eah_5", .steady_look = true};
   inert.on_any_press = [](Instance&) {};
   inert.on_draw = [](Instance&) {};

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/object_types.h"
-#include "app/screens.h"
 #include "app/strict_text.h"
+#include "context/screens.h"
 #include "data/data_error.h"
 #include "data/sprite_loader.h"
 
@@ -87,10 +87,15 @@ AppCore::AppCore(const std::filesystem::path& data_dir, const Options& options,
                  const AddressRules& rules)
     : data_(std::make_unique<AppData>(load_data(data_dir, options, rules))) {
   world_ = std::make_unique<World>(types_, data_->sprites, layouts_);
-  game_ = std::make_unique<Game>(Game{*world_, state_, Services{}, data_->settings,
-                                      data_->catalogue, data_->sounds, data_->links});
-  game_->rhythm_sheets = &data_->rhythm_sheets;
-  register_all_types(types_, *game_);
+  context_ =
+      std::make_unique<HandlerContext>(HandlerContext{.world = *world_,
+                                                      .state = state_,
+                                                      .settings = data_->settings,
+                                                      .catalogue = data_->catalogue,
+                                                      .sounds = data_->sounds,
+                                                      .links = data_->links,
+                                                      .rhythm_sheets = &data_->rhythm_sheets});
+  register_all_types(types_, *context_, readout_);
   layouts_ = load_layouts(data_dir, all_screens(), types_, data_->sprites, data_->catalogue);
 }
 
@@ -99,7 +104,7 @@ AppCore::~AppCore() = default;
 FrameLoop& AppCore::attach(PlatformBundle& platform, TraceWriter* trace, LoopSettings settings,
                            std::function<bool(const std::int16_t*, int)> audio_out) {
   calls_ = std::make_unique<CallLog>(trace != nullptr);
-  Services& services = game_->services;
+  Services& services = context_->services;
   if (trace != nullptr) {
     tracing_ = std::make_unique<Tracing>(platform, *calls_);
     services = {&tracing_->mixer,  &tracing_->http,   &tracing_->settings,  platform.clock.get(),
@@ -112,10 +117,10 @@ FrameLoop& AppCore::attach(PlatformBundle& platform, TraceWriter* trace, LoopSet
   }
   if (platform.backend_log) platform.backend_log->route_to(services.log);
   services.recordings = platform.recordings.get();
-  game_->display_height = platform.display_height;
+  context_->display_height = platform.display_height;
   world_->set_renderer(platform.renderer.get());
   loop_ = std::make_unique<FrameLoop>(
-      *world_, state_, platform, services, *calls_, trace, std::move(audio_out),
+      *world_, state_, readout_, platform, services, *calls_, trace, std::move(audio_out),
       [this](const std::string& screen) {
         return sounds_of_screen(layouts_, data_->catalogue, screen);
       },

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/game.h"
 #include "app/options.h"
 #include "app/platform_bundle.h"
-#include "app/shared_state.h"
 #include "app/trace_writer.h"
+#include "context/handler_context.h"
+#include "context/shared_state.h"
 #include "data/app_settings.h"
 #include "data/catalogue.h"
 #include "data/font_table.h"
@@ -23,6 +23,7 @@
 #include "platform/local_ads/load_behaviour.h"
 #include "platform/trace/call_log.h"
 #include "platform/trace/tracing_services.h"
+#include "playback/readout.h"
 #include "runtime/sprite_table.h"
 #include "runtime/type_registry.h"
 #include "runtime/world.h"
@@ -67,6 +68,8 @@ class AppCore {
   [[nodiscard]] const AppData& data() const { return *data_; }
   [[nodiscard]] World& world() { return *world_; }
   [[nodiscard]] SharedState& state() { return state_; }
+  // What the readout strip shows of the loop that plays.
+  [[nodiscard]] const Readout& readout() const { return readout_; }
   [[nodiscard]] const LayoutSet& layouts() const { return layouts_; }
   // What the readout knows of each recording; a platform with recordings of
   // the user's own amends it before the first frame.
@@ -86,8 +89,9 @@ class AppCore {
   TypeRegistry types_;
   LayoutSet layouts_;
   SharedState state_;
+  Readout readout_;
   std::unique_ptr<World> world_;
-  std::unique_ptr<Game> game_;
+  std::unique_ptr<HandlerContext> context_;
   std::unique_ptr<CallLog> calls_;
   std::unique_ptr<Tracing> tracing_;
   std::unique_ptr<FrameLoop> loop_;

@@ -2,13 +2,15 @@
 
 namespace rp {
 
-FrameLoop::FrameLoop(World& world, SharedState& state, PlatformBundle& platform,
+FrameLoop::FrameLoop(World& world, SharedState& state, const Readout& readout,
+                     PlatformBundle& platform,
                      const Services& services, CallLog& calls, TraceWriter* trace,
                      std::function<bool(const std::int16_t*, int)> audio_out,
                      std::function<std::vector<int>(const std::string&)> screen_sounds,
                      LoopSettings settings)
     : world_(world),
       state_(state),
+      readout_(readout),
       platform_(platform),
       services_(services),
       calls_(calls),
@@ -21,7 +23,7 @@ FrameLoop::FrameLoop(World& world, SharedState& state, PlatformBundle& platform,
 void FrameLoop::start(const std::string& screen) {
   world_.start(screen);
   if (platform_.preload) platform_.preload(screen_sounds_(world_.screen()));
-  if (trace_ != nullptr && !trace_->write_frame(world_, state_, calls_)) {
+  if (trace_ != nullptr && !trace_->write_frame(world_, state_, readout_, calls_)) {
     output_problem_ = "--trace: " + trace_->problem();
   }
 }
@@ -125,7 +127,7 @@ void FrameLoop::run_one_frame() {
           "--screenshot: " + (problem.empty() ? "cannot write " + shot->second : problem);
     }
   }
-  if (trace_ != nullptr && !trace_->write_frame(world_, state_, calls_) &&
+  if (trace_ != nullptr && !trace_->write_frame(world_, state_, readout_, calls_) &&
       output_problem_.empty()) {
     output_problem_ = "--trace: " + trace_->problem();
   }

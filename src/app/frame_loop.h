@@ -6,10 +6,11 @@
 #include <string>
 
 #include "app/platform_bundle.h"
-#include "app/services.h"
-#include "app/shared_state.h"
 #include "app/trace_writer.h"
+#include "context/services.h"
+#include "context/shared_state.h"
 #include "platform/trace/call_log.h"
+#include "playback/readout.h"
 #include "runtime/world.h"
 
 namespace rp {
@@ -28,8 +29,8 @@ class FrameLoop {
  public:
   // `services` are what the handlers use (recording wrappers in a traced run);
   // the loop polls HTTP and adverts through them too.
-  FrameLoop(World& world, SharedState& state, PlatformBundle& platform, const Services& services,
-            CallLog& calls, TraceWriter* trace,
+  FrameLoop(World& world, SharedState& state, const Readout& readout, PlatformBundle& platform,
+            const Services& services, CallLog& calls, TraceWriter* trace,
             std::function<bool(const std::int16_t*, int)> audio_out,
             std::function<std::vector<int>(const std::string& screen)> screen_sounds,
             LoopSettings settings);
@@ -50,6 +51,7 @@ class FrameLoop {
 
   World& world_;
   SharedState& state_;
+  const Readout& readout_;
   PlatformBundle& platform_;
   const Services& services_;
   CallLog& calls_;

@@ -17,14 +17,14 @@ void register_decoration_type(TypeRegistry& types) {
 
 }  // namespace
 
-void register_all_types(TypeRegistry& types, Game& game) {
+void register_all_types(TypeRegistry& types, HandlerContext& context, Readout& readout) {
   register_decoration_type(types);
-  register_launch_types(types, game);
-  register_playback_types(types, game);
-  register_slider_types(types, game);
-  register_navigation_types(types, game);
-  register_advert_types(types, game);
-  register_link_types(types, game);
+  register_launch_types(types, context);
+  register_playback_types(types, context, readout);
+  register_slider_types(types, context);
+  register_navigation_types(types, context);
+  register_advert_types(types, context);
+  register_link_types(types, context);
 }
 
 }  // namespace rp

@@ -14,15 +14,17 @@ std::unique_ptr<TraceWriter> TraceWriter::to_file(const std::string& path, std::
   return writer;
 }
 
-bool TraceWriter::write_frame(const World& world, const SharedState& state, CallLog& calls) {
-  return sink_(frame_line(world, state, calls));
+bool TraceWriter::write_frame(const World& world, const SharedState& state,
+                              const Readout& readout, CallLog& calls) {
+  return sink_(frame_line(world, state, readout, calls));
 }
 
 bool TraceWriter::finish() { return !file_ || file_->finish(); }
 
 std::string TraceWriter::problem() const { return file_ ? file_->problem() : std::string(); }
 
-std::string TraceWriter::frame_line(const World& world, const SharedState& state, CallLog& calls) {
+std::string TraceWriter::frame_line(const World& world, const SharedState& state,
+                                    const Readout& readout, CallLog& calls) {
   Json line;
   line["frame"] = world.frame();
   line["screen"] = world.screen();
@@ -56,7 +58,7 @@ std::string TraceWriter::frame_line(const World& world, const SharedState& state
     instances.push_back(std::move(item));
   }
   line["instances"] = std::move(instances);
-  line["readout"] = state.readout.to_json();
+  line["readout"] = readout.to_json();
   return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

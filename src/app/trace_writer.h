@@ -4,15 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "app/shared_state.h"
+#include "context/shared_state.h"
 #include "platform/output_file.h"
 #include "platform/trace/call_log.h"
+#include "playback/readout.h"
 #include "runtime/world.h"
 
 namespace rp {
 
 // Writes one JSON object per frame: the screen, the view, the shared state,
-// the frame's platform calls and every instance in drawing order. Each line
+// the frame's platform calls, every instance in drawing order and what the
+// readout shows. Each line
 // goes to a sink: a file (JSON Lines) or the page's trace array.
 class TraceWriter {
  public:
@@ -24,12 +26,14 @@ class TraceWriter {
   static std::unique_ptr<TraceWriter> to_file(const std::string& path, std::string* problem);
 
   // False once a line could not be written; problem() says why.
-  bool write_frame(const World& world, const SharedState& state, CallLog& calls);
+  bool write_frame(const World& world, const SharedState& state, const Readout& readout,
+                   CallLog& calls);
   // The file under its final name; false (and problem()) when it could not be.
   bool finish();
   [[nodiscard]] std::string problem() const;
   // The frame's line, without its end of line.
-  static std::string frame_line(const World& world, const SharedState& state, CallLog& calls);
+  static std::string frame_line(const World& world, const SharedState& state,
+                                const Readout& readout, CallLog& calls);
 
  private:
   LineSink sink_;

@@ -15,11 +15,11 @@ constexpr const char* kKnobGrabbed = "spr_slider_red";
 int sound_of(double snd) { return static_cast<int>(std::lround(snd)); }
 
 // A track grabs its knob on press and draws itself with its caption.
-ObjectType track(Game& game, const char* name, const char* image, const char* caption,
+ObjectType track(HandlerContext& context, const char* name, const char* image, const char* caption,
                  StateNumber SharedState::*grab) {
   ObjectType type{.name = name, .image = image, .steady_look = true};
-  World& world = game.world;
-  SharedState& state = game.state;
+  World& world = context.world;
+  SharedState& state = context.state;
   type.on_press = [&state, grab](Instance&) { state.*grab = 1; };
   type.on_draw = [&world, caption](Instance& self) {
     world.draw_self(self);
@@ -33,10 +33,10 @@ ObjectType track(Game& game, const char* name, const char* image, const char* ca
 
 // What both knobs share: creation, grab and release, and the end of the
 // per-frame step (follow, drop the grab when idle, clamp).
-ObjectType knob(Game& game, const char* name, StateNumber SharedState::*grab) {
+ObjectType knob(HandlerContext& context, const char* name, StateNumber SharedState::*grab) {
   ObjectType type{.name = name, .image = kKnob};
-  World& world = game.world;
-  SharedState& state = game.state;
+  World& world = context.world;
+  SharedState& state = context.state;
   type.on_create = [&state, grab](Instance&) {
     state.*grab = 0;
     state.snd = 0;
@@ -64,13 +64,12 @@ void follow_and_clamp(World& world, SharedState& state, StateNumber SharedState:
   if (at_most(self.x, kTravelLeft)) self.x = kTravelLeft;
 }
 
-ObjectType tempo_knob(Game& game) {
-  ObjectType type = knob(game, "slider_pitch", &SharedState::grap1);
-  World& world = game.world;
-  SharedState& state = game.state;
-  Mixer*& mixer = game.services.mixer;
-  type.on_step = [&world, &state, &mixer](Instance& self) {
-    mixer->set_pitch(sound_of(state.snd), state.pers);
+ObjectType tempo_knob(HandlerContext& context) {
+  ObjectType type = knob(context, "slider_pitch", &SharedState::grap1);
+  World& world = context.world;
+  SharedState& state = context.state;
+  type.on_step = [&context, &world, &state](Instance& self) {
+    context.services.mixer->set_pitch(sound_of(state.snd), state.pers);
     state.horz1 = tempo_position(self.x);
     state.pers = tempo_factor(state.horz1);
     follow_and_clamp(world, state, &SharedState::grap1, self);
@@ -78,13 +77,12 @@ ObjectType tempo_knob(Game& game) {
   return type;
 }
 
-ObjectType volume_knob(Game& game) {
-  ObjectType type = knob(game, "slider_vol_final_o", &SharedState::grap2);
-  World& world = game.world;
-  SharedState& state = game.state;
-  Mixer*& mixer = game.services.mixer;
-  type.on_step = [&world, &state, &mixer](Instance& self) {
-    mixer->set_gain(sound_of(state.snd), state.music, 0);
+ObjectType volume_knob(HandlerContext& context) {
+  ObjectType type = knob(context, "slider_vol_final_o", &SharedState::grap2);
+  World& world = context.world;
+  SharedState& state = context.state;
+  type.on_step = [&context, &world, &state](Instance& self) {
+    context.services.mixer->set_gain(sound_of(state.snd), state.music, 0);
     state.music = volume_gain(self.x);
     follow_and_clamp(world, state, &SharedState::grap2, self);
   };
@@ -93,11 +91,11 @@ ObjectType volume_knob(Game& game) {
 
 }  // namespace
 
-void register_slider_types(TypeRegistry& types, Game& game) {
-  types.add(track(game, "bar_pitch", "bar_pitch_spr", "TEMPO", &SharedState::grap1));
-  types.add(track(game, "bar_vol_o", "bar_vol_spr", "VOLUME", &SharedState::grap2));
-  types.add(tempo_knob(game));
-  types.add(volume_knob(game));
+void register_slider_types(TypeRegistry& types, HandlerContext& context) {
+  types.add(track(context, "bar_pitch", "bar_pitch_spr", "TEMPO", &SharedState::grap1));
+  types.add(track(context, "bar_vol_o", "bar_vol_spr", "VOLUME", &SharedState::grap2));
+  types.add(tempo_knob(context));
+  types.add(volume_knob(context));
 }
 
 }  // namespace rp

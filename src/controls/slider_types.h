@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/game.h"
+#include "context/handler_context.h"
 #include "runtime/type_registry.h"
 
 namespace rp {
 
 // The tempo and volume tracks and knobs.
-void register_slider_types(TypeRegistry& types, Game& game);
+void register_slider_types(TypeRegistry& types, HandlerContext& context);
 
 }  // namespace rp

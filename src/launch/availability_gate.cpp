@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "app/screens.h"
+#include "context/screens.h"
 #include "launch/launch_types.h"
 #include "runtime/number.h"
 
 namespace rp {
 
-ObjectType availability_gate(Game& game) {
+ObjectType availability_gate(HandlerContext& context) {
   ObjectType type{.name = "server_check", .steady_look = true};
-  World& world = game.world;
-  const Services& services = game.services;
-  const std::string flag_url = game.settings.maker_server_address + kFlagPath;
+  World& world = context.world;
+  const Services& services = context.services;
+  const std::string flag_url = context.settings.maker_server_address + kFlagPath;
 
   type.on_create = [&world, &services](Instance& self) {
     self.num["get"] = -1;

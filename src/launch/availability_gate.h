@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/game.h"
+#include "context/handler_context.h"
 #include "runtime/object_type.h"
 
 namespace rp {
@@ -13,6 +13,6 @@ inline constexpr double kNoStoredDay = 1000;
 
 // `server_check`: asks the maker's server whether the app may run, unless a
 // positive answer came within the check window, and decides after 180 frames.
-ObjectType availability_gate(Game& game);
+ObjectType availability_gate(HandlerContext& context);
 
 }  // namespace rp

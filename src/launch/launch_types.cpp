@@ -7,22 +7,22 @@ namespace rp {
 
 namespace {
 
-ObjectType launch_initialiser(Game& game) {
+ObjectType launch_initialiser(HandlerContext& context) {
   ObjectType type{.name = "logo_objjj", .image = "logo", .steady_look = true};
-  type.on_create = [&game](Instance&) {
-    game.state.music = 0.5;
-    game.services.device->power_saving_off();
-    game.services.ads->init();
-    game.services.ads->load_interstitial();
-    game.state.adverts = 2;
+  type.on_create = [&context](Instance&) {
+    context.state.music = 0.5;
+    context.services.device->power_saving_off();
+    context.services.ads->init();
+    context.services.ads->load_interstitial();
+    context.state.adverts = 2;
   };
   return type;
 }
 
 // Brings its screen up from black over ten frames, then removes itself.
-ObjectType fade_overlay(Game& game) {
+ObjectType fade_overlay(HandlerContext& context) {
   ObjectType type{.name = "black_fade_in_o", .image = "spr_black"};
-  World& world = game.world;
+  World& world = context.world;
   type.on_create = [&world](Instance& self) {
     self.depth = -5555555555555.0;
     self.x = 0;
@@ -45,10 +45,10 @@ ObjectType fade_overlay(Game& game) {
 
 }  // namespace
 
-void register_launch_types(TypeRegistry& types, Game& game) {
-  types.add(launch_initialiser(game));
-  types.add(fade_overlay(game));
-  types.add(availability_gate(game));
+void register_launch_types(TypeRegistry& types, HandlerContext& context) {
+  types.add(launch_initialiser(context));
+  types.add(fade_overlay(context));
+  types.add(availability_gate(context));
 }
 
 }  // namespace rp

@@ -6,7 +6,7 @@ namespace rp {
 
 namespace {
 
-ObjectType link_button(Game& game, const LinkRow& row) {
+ObjectType link_button(HandlerContext& context, const LinkRow& row) {
   ObjectType type{.name = row.type, .image = row.type, .steady_look = true};
   if (row.trigger == LinkRow::Trigger::kNone) {
     if (row.target == LinkRow::Target::kNothing) type.on_press = [](Instance&) {};
@@ -14,15 +14,17 @@ ObjectType link_button(Game& game, const LinkRow& row) {
   }
   std::string address;
   if (row.target == LinkRow::Target::kStorePage) {
-    address = store_page_address(game.settings.store_address, row.package);
+    address = store_page_address(context.settings.store_address, row.package);
   } else if (row.target == LinkRow::Target::kPrivacyPolicy) {
-    address = privacy_policy_address(game.settings.maker_server_address);
+    address = privacy_policy_address(context.settings.maker_server_address);
   }
   const LinkRow::Click click = row.click;
-  Handler action = [&game, address, click](Instance&) {
-    if (click == LinkRow::Click::kBefore) game.services.mixer->play(game.click_sound(), false, 1);
-    if (!address.empty()) game.services.device->open_url(address);
-    if (click == LinkRow::Click::kAfter) game.services.mixer->play(game.click_sound(), false, 1);
+  Handler action = [&context, address, click](Instance&) {
+    if (click == LinkRow::Click::kBefore)
+      context.services.mixer->play(context.click_sound(), false, 1);
+    if (!address.empty()) context.services.device->open_url(address);
+    if (click == LinkRow::Click::kAfter)
+      context.services.mixer->play(context.click_sound(), false, 1);
   };
   if (row.trigger == LinkRow::Trigger::kPress) {
     type.on_press = std::move(action);
@@ -34,8 +36,8 @@ ObjectType link_button(Game& game, const LinkRow& row) {
 
 }  // namespace
 
-void register_link_types(TypeRegistry& types, Game& game) {
-  for (const LinkRow& row : game.links) types.add(link_button(game, row));
+void register_link_types(TypeRegistry& types, HandlerContext& context) {
+  for (const LinkRow& row : context.links) types.add(link_button(context, row));
 }
 
 }  // namespace rp

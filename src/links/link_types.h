@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/game.h"
+#include "context/handler_context.h"
 #include "runtime/type_registry.h"
 
 namespace rp {
 
 // One link-button behaviour, one object type per row of the link table.
-void register_link_types(TypeRegistry& types, Game& game);
+void register_link_types(TypeRegistry& types, HandlerContext& context);
 
 }  // namespace rp

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/game.h"
+#include "context/handler_context.h"
 #include "runtime/type_registry.h"
 
 namespace rp {
 
 // The region buttons, the start, exit and blue buttons, and view panning.
-void register_navigation_types(TypeRegistry& types, Game& game);
+void register_navigation_types(TypeRegistry& types, HandlerContext& context);
 
 }  // namespace rp

@@ -1,7 +1,7 @@
 #include "playback/pad_types.h"
 
-#include "navigation/highlight.h"
-#include "playback/markers.h"
+#include "context/highlight.h"
+#include "context/markers.h"
 #include "playback/readout_strip.h"
 
 namespace rp {
@@ -11,19 +11,19 @@ namespace {
 // The pad that keeps the frame rate after drawing its label.
 constexpr const char* kRatePad = "sngs_1";
 
-ObjectType pad_type(Game& game, const PadRow& row) {
+ObjectType pad_type(HandlerContext& context, Readout& readout, const PadRow& row) {
   ObjectType type{
       .name = row.pad_type, .image = row.label ? "pad_area" : "pad_glyph", .steady_look = true};
-  World& world = game.world;
+  World& world = context.world;
   const int sound = row.sound;
   const std::string pad = row.pad_type;
-  type.on_press = [&game, &world, sound, pad](Instance& self) {
-    game.services.mixer->stop_all();
+  type.on_press = [&context, &world, &readout, sound, pad](Instance& self) {
+    context.services.mixer->stop_all();
     remove_all_markers(world);
     world.set_timer(self, 0, 1);
-    game.state.snd = sound;
-    game.services.mixer->play(sound, true, 1);
-    game.state.readout.loop_started(sound, pad);
+    context.state.snd = sound;
+    context.services.mixer->play(sound, true, 1);
+    readout.loop_started(sound, pad);
   };
   type.on_timer[0] = [&world](Instance& self) { world.create(kMarkerType, self.x, self.y); };
   if (row.label) {
@@ -40,11 +40,11 @@ ObjectType pad_type(Game& game, const PadRow& row) {
   return type;
 }
 
-ObjectType stop_button(Game& game) {
+ObjectType stop_button(HandlerContext& context) {
   ObjectType type{.name = "stoop", .image = "stp_b"};
-  World& world = game.world;
-  add_highlight(type, world, "stp_b", "stp_r", [&game, &world](Instance&) {
-    game.services.mixer->stop_all();
+  World& world = context.world;
+  add_highlight(type, world, "stp_b", "stp_r", [&context, &world](Instance&) {
+    context.services.mixer->stop_all();
     remove_all_markers(world);
   });
   return type;
@@ -52,11 +52,11 @@ ObjectType stop_button(Game& game) {
 
 }  // namespace
 
-void register_playback_types(TypeRegistry& types, Game& game) {
-  for (const PadRow& row : game.catalogue.rows()) types.add(pad_type(game, row));
+void register_playback_types(TypeRegistry& types, HandlerContext& context, Readout& readout) {
+  for (const PadRow& row : context.catalogue.rows()) types.add(pad_type(context, readout, row));
   types.add(ObjectType{.name = kMarkerType, .image = "cercle_red1", .depth = -100});
-  types.add(stop_button(game));
-  types.add(readout_strip(game));
+  types.add(stop_button(context));
+  types.add(readout_strip(context, readout));
 }
 
 }  // namespace rp

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "app/game.h"
+#include "context/handler_context.h"
+#include "playback/readout.h"
 #include "runtime/type_registry.h"
 
 namespace rp {
 
 // One pad type per catalogue row, all with the same behaviour, plus the
-// marker and the stop button.
-void register_playback_types(TypeRegistry& types, Game& game);
+// marker, the stop button and the readout strip, which shows what `readout`
+// follows of the loop the pads start.
+void register_playback_types(TypeRegistry& types, HandlerContext& context, Readout& readout);
 
 inline constexpr double kLabelRise = 18;  // label top above the pad's origin
 

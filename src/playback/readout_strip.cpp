@@ -65,17 +65,17 @@ void draw_strokes(World& world, const RhythmSheet& sheet, int lit, double x, dou
 
 }  // namespace
 
-ObjectType readout_strip(Game& game) {
+ObjectType readout_strip(HandlerContext& context, Readout& readout) {
   ObjectType type{.name = kReadoutStripType, .depth = -5};
-  World& world = game.world;
-  type.on_end_step = [&game](Instance&) {
-    game.state.readout.update(*game.services.mixer, game.rhythm_sheets);
+  World& world = context.world;
+  type.on_end_step = [&context, &readout](Instance&) {
+    readout.update(*context.services.mixer, context.rhythm_sheets);
   };
-  type.on_draw = [&game, &world](Instance& self) {
-    const auto& view = game.state.readout.view();
+  type.on_draw = [&context, &world, &readout](Instance& self) {
+    const auto& view = readout.view();
     if (!view) {
-      if (game.services.recordings != nullptr) {
-        draw_recordings_line(world, *game.services.recordings, self.x, self.y);
+      if (context.services.recordings != nullptr) {
+        draw_recordings_line(world, *context.services.recordings, self.x, self.y);
       }
       return;
     }

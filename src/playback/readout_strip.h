@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/game.h"
+#include "context/handler_context.h"
+#include "playback/readout.h"
 #include "runtime/object_type.h"
 
 namespace rp {
@@ -10,6 +11,6 @@ inline constexpr const char* kReadoutStripType = "rhythm_readout";
 // The strip on each rhythm screen that shows what plays: the rhythm's names,
 // meter and BPM, and one cycle of its strokes with the step that sounds now.
 // It stands at its placement's origin, the top-left corner of its panel.
-ObjectType readout_strip(Game& game);
+ObjectType readout_strip(HandlerContext& context, Readout& readout);
 
 }  // namespace rp

@@ -5,7 +5,7 @@
 
 #include "ads/advert_tick.h"
 #include "ads/placement_types.h"
-#include "app/game.h"
+#include "context/handler_context.h"
 #include "runtime/instance.h"
 #include "runtime/type_registry.h"
 #include "runtime/world.h"
@@ -42,9 +42,9 @@ class FakeLog final : public DebugLog {
 // The app's object types for adverts, over a world with no screens.
 class AdvertTypes : public ::testing::Test {
  protected:
-  AdvertTypes() : game{world, state, services(), settings, catalogue, sounds, links} {
+  AdvertTypes() : context{world, state, services(), settings, catalogue, sounds, links} {
     state.adverts = 2;
-    register_advert_types(types, game);
+    register_advert_types(types, context);
   }
 
   Services services() {
@@ -71,12 +71,12 @@ class AdvertTypes : public ::testing::Test {
   Catalogue catalogue;
   SoundList sounds;
   std::vector<LinkRow> links;
-  Game game;
+  HandlerContext context;
   Instance self;
 };
 
 TEST_F(AdvertTypes, BannerPlacementCreatesTheBannerWithItsFieldsSet) {
-  game.display_height = 2400;
+  context.display_height = 2400;
   type("Obj_AdMob_Banner_down").on_create(self);
   EXPECT_EQ(ads.calls, (std::vector<std::string>{"banner 6 0"}));
   EXPECT_EQ(self.text["status"], "UNKNOWN");
@@ -168,7 +168,7 @@ TEST_F(AdvertTypes, AdvertTickCountsToTenThenShowsOrRequestsAndRestarts) {
     ads.calls.clear();
     ads.loaded = c.loaded;
     state.adverts = c.before;
-    advert_tick(game);
+    advert_tick(context);
     EXPECT_DOUBLE_EQ(state.adverts, c.after);
     EXPECT_EQ(ads.calls, c.calls);
   }

@@ -1,7 +1,7 @@
 #include "app_world.h"
 
 #include "app/object_types.h"
-#include "app/screens.h"
+#include "context/screens.h"
 #include "data/layout_loader.h"
 #include "data/sprite_loader.h"
 
@@ -17,12 +17,22 @@ AppWorld::AppWorld() : data_dir_(RP_SOURCE_DATA_DIR) {
   settings_ = load_app_settings(dir / "settings.json", std::nullopt, std::nullopt);
   rhythm_sheets_ = RhythmSheets::load(dir / "rhythms.json", sounds_);
   world_ = std::make_unique<World>(types_, sprites_, layouts_);
-  game_ = std::make_unique<Game>(
-      Game{*world_, state_,
-           Services{&mixer_, &http_, &store_, &clock_, &dialog_, &device_, &log_, &ads_}, settings_,
-           catalogue_, sounds_, links_});
-  game_->rhythm_sheets = &rhythm_sheets_;
-  register_all_types(types_, *game_);
+  context_ = std::make_unique<HandlerContext>(HandlerContext{.world = *world_,
+                                                             .state = state_,
+                                                             .services = {.mixer = &mixer_,
+                                                                          .http = &http_,
+                                                                          .settings = &store_,
+                                                                          .clock = &clock_,
+                                                                          .dialog = &dialog_,
+                                                                          .device = &device_,
+                                                                          .log = &log_,
+                                                                          .ads = &ads_},
+                                                             .settings = settings_,
+                                                             .catalogue = catalogue_,
+                                                             .sounds = sounds_,
+                                                             .links = links_,
+                                                             .rhythm_sheets = &rhythm_sheets_});
+  register_all_types(types_, *context_, readout_);
   layouts_ = load_layouts(dir, all_screens(), types_, sprites_, catalogue_);
 }
 

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "context/handler_context.h"
 #include "data/font_table.h"
 #include "platform/null/null_services.h"
 #include "platform/openal/null_mixer.h"
+#include "playback/readout.h"
 #include "runtime/world.h"
 
 namespace rp::test {
@@ -38,9 +39,10 @@ class AppWorld {
   void add_screen_without(const std::string& screen, const std::string& type,
                           const std::string& name);
   // The handlers' mixer from now on (the null one to begin with).
-  void use_mixer(Mixer& mixer) { game_->services.mixer = &mixer; }
+  void use_mixer(Mixer& mixer) { context_->services.mixer = &mixer; }
   [[nodiscard]] const RhythmSheets& rhythm_sheets() const { return rhythm_sheets_; }
   [[nodiscard]] const SharedState& state() const { return state_; }
+  [[nodiscard]] const Readout& readout() const { return readout_; }
 
  private:
   std::string data_dir_;
@@ -54,6 +56,7 @@ class AppWorld {
   TypeRegistry types_;
   LayoutSet layouts_;
   SharedState state_;
+  Readout readout_;
   NullMixer mixer_;
   NullHttpClient http_;
   NullSettingsStore store_;
@@ -63,7 +66,7 @@ class AppWorld {
   KeptLog log_;
   NullAdService ads_;
   std::unique_ptr<World> world_;
-  std::unique_ptr<Game> game_;
+  std::unique_ptr<HandlerContext> context_;
 };
 
 }  // namespace rp::test

@@ -103,7 +103,7 @@ std::unique_ptr<PlatformBundle> make_web_platform(const AppData& data, const Run
 // change, so that a screen reader is not interrupted every frame.
 void announce_changes(WebApp& web) {
   World& world = web.core->world();
-  std::string text = announcement(world.layout().title, web.core->state().readout.view());
+  std::string text = announcement(world.layout().title, web.core->readout().view());
   if (text == web.announced) return;
   web.announced = std::move(text);
   rp_page_announce(web.announced.data(), static_cast<int>(web.announced.size()));

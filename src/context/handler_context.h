@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/services.h"
-#include "app/shared_state.h"
+#include "context/services.h"
+#include "context/shared_state.h"
 #include "data/app_settings.h"
 #include "data/catalogue.h"
 #include "data/link_table.h"
@@ -12,9 +12,11 @@
 
 namespace rp {
 
-// What the object types' handlers work with: the world, the shared state,
-// the platform and the app's data.
-struct Game {
+// What every object type's handlers work with: the world, the shared state,
+// the platform's services and the app's data. One for the whole run; the
+// handlers capture it by reference when their types are registered, before
+// the services are attached, so they read `services` when they run.
+struct HandlerContext {
   World& world;
   SharedState& state;
   Services services;

@@ -1,4 +1,4 @@
-#include "navigation/highlight.h"
+#include "context/highlight.h"
 
 namespace rp {
 

@@ -3,8 +3,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "playback/readout.h"
-
 namespace rp {
 
 // A field of the shared state: a number that remembers whether it has ever
@@ -35,9 +33,6 @@ struct SharedState {
   StateNumber adverts;  // advert counter
   StateNumber grap1;    // tempo knob grabbed
   StateNumber grap2;    // volume knob grabbed
-  // Not one of the shared numbers: what the readout strip shows of the loop
-  // that plays. The pads tell it which loop they start; the strip follows it.
-  Readout readout;
 
   [[nodiscard]] nlohmann::json to_json() const {
     return {{"snd", snd.to_json()},     {"pers", pers.to_json()},       {"horz1", horz1.to_json()},
