@@ -122,26 +122,21 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open_device(const DeviceOptions& opt
     return nullptr;
   }
   std::unique_ptr<OpenAlOutput> output(new OpenAlOutput(device, context));
-  output->measure_latency(options);
+  output->find_clock(options);
   output->find_pause();
   const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
   output->description_ = std::string("device ") + (name != nullptr ? name : "?");
   return output;
 }
 
-void OpenAlOutput::measure_latency(const DeviceOptions& options) {
+void OpenAlOutput::find_clock(const DeviceOptions& options) {
   ALCint frequency = options.sample_rate;
   alcGetIntegerv(device_, ALC_FREQUENCY, 1, &frequency);
   if (frequency <= 0) frequency = options.sample_rate;
-  latency_ms_ = 1000.0 * options.period_frames * options.periods / frequency;
   queue_ns_ = std::int64_t{1'000'000'000} * options.period_frames * options.periods / frequency;
   if (alcIsExtensionPresent(device_, "ALC_SOFT_device_clock") != ALC_TRUE) return;
   get_integer64_ =
       reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
-  if (get_integer64_ == nullptr) return;
-  ALCint64SOFT nanoseconds = 0;
-  get_integer64_(device_, ALC_DEVICE_LATENCY_SOFT, 1, &nanoseconds);
-  if (nanoseconds > 0) latency_ms_ = static_cast<double>(nanoseconds) / 1e6;
 }
 
 void OpenAlOutput::find_pause() {

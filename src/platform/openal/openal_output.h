@@ -42,8 +42,6 @@ class OpenAlOutput {
   void render(int16_t* out, int frames);
   // Makes this output's context current (several outputs in one process).
   void make_current();
-  // Device: the library's own figure when it reports one, else period x periods.
-  [[nodiscard]] double latency_ms() const { return latency_ms_; }
   // Device: how long the queue asked for is (periods x period), in ns.
   [[nodiscard]] std::int64_t queue_ns() const { return queue_ns_; }
   // Device: how much audio the mixer has produced since the device opened,
@@ -58,7 +56,8 @@ class OpenAlOutput {
 
  private:
   OpenAlOutput(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
-  void measure_latency(const DeviceOptions& options);
+  // The queue's length, and the library's device clock where it has one.
+  void find_clock(const DeviceOptions& options);
   void find_pause();
 
   ALCdevice* device_ = nullptr;
@@ -69,7 +68,6 @@ class OpenAlOutput {
   LPALCDEVICERESUMESOFT resume_ = nullptr;
   int channels_ = 1;
   std::vector<float> mixed_;
-  double latency_ms_ = 0;
   std::int64_t queue_ns_ = 0;
   std::string description_;
 };
