@@ -12,7 +12,8 @@
 namespace rp::synth {
 namespace {
 
-// How a hand plays one kind of stroke; contact and glide at full force.
+// How a hand plays one kind of stroke; contact and glide at full force. The
+// tables below write a shape as one row in this order.
 struct StrokeShape {
   double radius;        // 0 centre, 1 rim
   double contact_hard;  // ms, at velocity 1
@@ -24,7 +25,15 @@ struct StrokeShape {
 };
 
 // Ceramic or metal goblet, 22 cm head, air in the bowl and neck.
-constexpr HeadModel kGobletHead{480.0, 0.6, 0.002, 0.55, 0.4, 100.0, 0.72, 0.3, 0.8};
+constexpr HeadModel kGobletHead{.f01 = 480.0,
+                                .air_loading = 0.6,
+                                .stiffness = 0.002,
+                                .t60 = 0.55,
+                                .t60_khz = 0.4,
+                                .body_hz = 100.0,
+                                .body_t60 = 0.72,
+                                .body_coupling = 0.3,
+                                .brightness = 0.8};
 
 StrokeShape goblet_shape(Voice voice) {
   switch (voice) {
@@ -38,7 +47,7 @@ StrokeShape goblet_shape(Voice voice) {
 }
 
 struct FrameDrum {
-  HeadModel head;
+  HeadModel head;     // a frame has no body: its body fields stay 0
   JingleSet jingles;  // no pairs: no jingles
   double jingle_level;
   bool snares;
@@ -49,32 +58,53 @@ struct FrameDrum {
 const FrameDrum& frame_drum(FrameKind kind) {
   // Riq: 22 cm, tight head, five pairs of brass cymbals.
   static const FrameDrum riq{
-      {205.0, 0.35, 0.0006, 0.35, 0.15, 0.0, 0.0, 0.0, 0.3},
-      {{3350, 4920, 5040, 6420, 6830, 8270, 9650, 11100, 11420}, 5, 0.32, 0.012},
-      0.28,
-      false,
-      0.35,
-      {0.15, 3.0, 7.0, 1.5, 0.8, 0.01, 0.02},
-      {0.9, 0.4, 1.2, 3.0, 0.7, 0.003, 0.25},
-      {0.95, 1.2, 2.5, 6.0, 0.15, 0.0, 0.1}};
+      .head = {.f01 = 205.0,
+               .air_loading = 0.35,
+               .stiffness = 0.0006,
+               .t60 = 0.35,
+               .t60_khz = 0.15,
+               .brightness = 0.3},
+      .jingles = {.partials = {3350, 4920, 5040, 6420, 6830, 8270, 9650, 11100, 11420},
+                  .pairs = 5,
+                  .t60 = 0.32,
+                  .detune = 0.012},
+      .jingle_level = 0.28,
+      .snares = false,
+      .gain = 0.35,
+      .bass = {0.15, 3.0, 7.0, 1.5, 0.8, 0.01, 0.02},
+      .slap = {0.9, 0.4, 1.2, 3.0, 0.7, 0.003, 0.25},
+      .tap = {0.95, 1.2, 2.5, 6.0, 0.15, 0.0, 0.1}};
   // Daf: 50 cm, deep, rings of metal inside the frame.
-  static const FrameDrum daf{{68.0, 0.5, 0.0004, 0.7, 0.18, 0.0, 0.0, 0.0, 0.2},
-                             {{2450, 3620, 4710, 5930, 7340, 8810}, 4, 0.25, 0.02},
-                             0.45,
-                             false,
-                             0.33,
-                             {0.2, 4.0, 9.0, 0.3, 1.0, 0.012, 0.02},
-                             {0.92, 0.5, 1.4, 1.0, 0.7, 0.003, 0.25},
-                             {0.95, 1.5, 3.0, 4.0, 0.15, 0.0, 0.1}};
+  static const FrameDrum daf{.head = {.f01 = 68.0,
+                                      .air_loading = 0.5,
+                                      .stiffness = 0.0004,
+                                      .t60 = 0.7,
+                                      .t60_khz = 0.18,
+                                      .brightness = 0.2},
+                             .jingles = {.partials = {2450, 3620, 4710, 5930, 7340, 8810},
+                                         .pairs = 4,
+                                         .t60 = 0.25,
+                                         .detune = 0.02},
+                             .jingle_level = 0.45,
+                             .snares = false,
+                             .gain = 0.33,
+                             .bass = {0.2, 4.0, 9.0, 0.3, 1.0, 0.012, 0.02},
+                             .slap = {0.92, 0.5, 1.4, 1.0, 0.7, 0.003, 0.25},
+                             .tap = {0.95, 1.5, 3.0, 4.0, 0.15, 0.0, 0.1}};
   // Bendir: 40 cm, thin head, gut snares across the inside.
-  static const FrameDrum bendir{{88.0, 0.45, 0.0004, 0.6, 0.16, 0.0, 0.0, 0.0, 0.2},
-                                {{}, 0, 0.0, 0.0},
-                                0.0,
-                                true,
-                                0.2,
-                                {0.2, 2.5, 8.0, 0.3, 1.0, 0.01, 0.02},
-                                {0.9, 0.5, 1.4, 1.0, 0.7, 0.003, 0.25},
-                                {0.9, 1.2, 2.5, 2.0, 0.3, 0.0, 0.1}};
+  static const FrameDrum bendir{.head = {.f01 = 88.0,
+                                         .air_loading = 0.45,
+                                         .stiffness = 0.0004,
+                                         .t60 = 0.6,
+                                         .t60_khz = 0.16,
+                                         .brightness = 0.2},
+                                .jingles = {.partials = {}, .pairs = 0, .t60 = 0.0, .detune = 0.0},
+                                .jingle_level = 0.0,
+                                .snares = true,
+                                .gain = 0.2,
+                                .bass = {0.2, 2.5, 8.0, 0.3, 1.0, 0.01, 0.02},
+                                .slap = {0.9, 0.5, 1.4, 1.0, 0.7, 0.003, 0.25},
+                                .tap = {0.9, 1.2, 2.5, 2.0, 0.3, 0.0, 0.1}};
   switch (kind) {
     case FrameKind::kDaf:
       return daf;
