@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,12 +9,14 @@
 
 #include "data/catalogue.h"
 #include "data/data_error.h"
+#include "temp_folder.h"
 
 namespace rp {
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using test::TempFolder;
 
 const fs::path kData = RP_SOURCE_DATA_DIR;
 
@@ -30,29 +31,6 @@ void write_text(const fs::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
 }
-
-// A folder of its own for the broken files of one test.
-class TempFolder {
- public:
-  TempFolder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    path_ = fs::temp_directory_path() / ("rp-catalogue-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  [[nodiscard]] const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // The message of the DataError that `load` throws, or a failure when it
 // throws none.

@@ -51,7 +51,7 @@ TEST(IniSettingsStore, WholeNumbersAreStoredAsPlainDigits) {
   TempFolder folder;
   IniSettingsStore store(folder.path());
   store.write("check_.ini", "day", "num", 45);
-  const std::string text = read_all(folder.path() + "/check_.ini");
+  const std::string text = read_all((folder.path() / "check_.ini").string());
   EXPECT_NE(text.find("[day]"), std::string::npos) << text;
   EXPECT_NE(text.find("num = 45\n"), std::string::npos) << text;
 }
@@ -64,7 +64,7 @@ TEST(IniSettingsStore, MissingFileSectionOrKeyReadsAsFallback) {
   EXPECT_EQ(store.read("check_.ini", "night", "num", kFallback), kFallback);
   EXPECT_EQ(store.read("check_.ini", "day", "count", kFallback), kFallback);
   EXPECT_EQ(store.read("other.ini", "day", "num", kFallback), kFallback);
-  IniSettingsStore nowhere(folder.path() + "/no/such/folder");
+  IniSettingsStore nowhere((folder.path() / "no/such/folder").string());
   EXPECT_EQ(nowhere.read("check_.ini", "day", "num", kFallback), kFallback);
 }
 
@@ -102,25 +102,25 @@ TEST(IniSettingsStore, UnusableContentReadsAsFallback) {
   IniSettingsStore store(folder.path());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    write_file(folder.path() + "/check_.ini", c.content);
+    write_file((folder.path() / "check_.ini").string(), c.content);
     EXPECT_EQ(store.read("check_.ini", "day", "num", kFallback), c.expected);
   }
 }
 
 TEST(IniSettingsStore, AFolderInPlaceOfTheFileReadsAsFallbackAndIsNotReplaced) {
   TempFolder folder;
-  fs::create_directory(folder.path() + "/check_.ini");
+  fs::create_directory((folder.path() / "check_.ini").string());
   IniSettingsStore store(folder.path());
   EXPECT_EQ(store.read("check_.ini", "day", "num", kFallback), kFallback);
   store.write("check_.ini", "day", "num", 5);
-  EXPECT_TRUE(fs::is_directory(folder.path() + "/check_.ini"));
+  EXPECT_TRUE(fs::is_directory((folder.path() / "check_.ini").string()));
   EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"check_.ini"})
       << "no temporary file is left behind";
 }
 
 TEST(IniSettingsStore, SpecialFilesInPlaceOfTheFileReadAsFallbackWithoutWaiting) {
   TempFolder folder;
-  const std::string file = folder.path() + "/check_.ini";
+  const std::string file = (folder.path() / "check_.ini").string();
   IniSettingsStore store(folder.path());
   ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);  // a blocking open would wait for a writer
   EXPECT_EQ(store.read("check_.ini", "day", "num", kFallback), kFallback);
@@ -131,9 +131,9 @@ TEST(IniSettingsStore, SpecialFilesInPlaceOfTheFileReadAsFallbackWithoutWaiting)
 
 TEST(IniSettingsStore, TempFilesLeftByAKilledWriterGoAtTheNextWriteOnceStale) {
   TempFolder folder;
-  const std::string stale = folder.path() + "/.check_.ini.rhythmpads-writing-AbC123";
-  const std::string fresh = folder.path() + "/.check_.ini.rhythmpads-writing-XyZ789";
-  const std::string unrelated = folder.path() + "/.check_.ini.rhythmpads-writing-notours";
+  const std::string stale = (folder.path() / ".check_.ini.rhythmpads-writing-AbC123").string();
+  const std::string fresh = (folder.path() / ".check_.ini.rhythmpads-writing-XyZ789").string();
+  const std::string unrelated = (folder.path() / ".check_.ini.rhythmpads-writing-notours").string();
   for (const std::string& f : {stale, fresh, unrelated}) write_file(f, "[day]\nnum = 1\n");
   fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::seconds(61));
   fs::last_write_time(unrelated, fs::file_time_type::clock::now() - std::chrono::hours(1));
@@ -147,19 +147,20 @@ TEST(IniSettingsStore, TempFilesLeftByAKilledWriterGoAtTheNextWriteOnceStale) {
 
 TEST(IniSettingsStore, FileNamesArePlainNamesInTheFolder) {
   TempFolder folder;
-  IniSettingsStore store(folder.path() + "/inner");
+  IniSettingsStore store((folder.path() / "inner").string());
   for (const char* name : {"", ".", "..", "../escape.ini", "a/b.ini"}) {
     SCOPED_TRACE(name);
     store.write(name, "day", "num", 5);
     EXPECT_EQ(store.read(name, "day", "num", kFallback), kFallback);
   }
-  EXPECT_FALSE(fs::exists(folder.path() + "/escape.ini"));
+  EXPECT_FALSE(fs::exists((folder.path() / "escape.ini").string()));
 }
 
 TEST(IniSettingsStore, WriteKeepsTheOtherEntries) {
   TempFolder folder;
   IniSettingsStore store(folder.path());
-  write_file(folder.path() + "/check_.ini", "; kept\n[day]\nnum = 1\nother = 2\n[more]\nx = 3\n");
+  write_file((folder.path() / "check_.ini").string(),
+             "; kept\n[day]\nnum = 1\nother = 2\n[more]\nx = 3\n");
   store.write("check_.ini", "day", "num", 200);
   store.write("check_.ini", "new", "y", 0.25);
   EXPECT_EQ(store.read("check_.ini", "day", "num", kFallback), 200);
@@ -171,14 +172,14 @@ TEST(IniSettingsStore, WriteKeepsTheOtherEntries) {
 TEST(IniSettingsStore, WriteReplacesAnUnusableFile) {
   TempFolder folder;
   IniSettingsStore store(folder.path());
-  write_file(folder.path() + "/check_.ini", std::string("\0\0\0binary", 9));
+  write_file((folder.path() / "check_.ini").string(), std::string("\0\0\0binary", 9));
   store.write("check_.ini", "day", "num", 7);
   EXPECT_EQ(store.read("check_.ini", "day", "num", kFallback), 7);
 }
 
 TEST(IniSettingsStore, WriteCreatesTheStorageFolder) {
   TempFolder folder;
-  IniSettingsStore store(folder.path() + "/a/b");
+  IniSettingsStore store((folder.path() / "a/b").string());
   store.write("check_.ini", "day", "num", 9);
   EXPECT_EQ(store.read("check_.ini", "day", "num", kFallback), 9);
 }
@@ -197,11 +198,11 @@ TEST(IniSettingsStore, AWriteIntoAReadOnlyFolderLeavesTheOldFileWhole) {
   TempFolder folder;
   IniSettingsStore store(folder.path());
   store.write("check_.ini", "day", "num", 3);
-  const std::string before = read_all(folder.path() + "/check_.ini");
+  const std::string before = read_all((folder.path() / "check_.ini").string());
   ::chmod(folder.path().c_str(), 0555);
   store.write("check_.ini", "day", "num", 4);
   ::chmod(folder.path().c_str(), 0755);
-  EXPECT_EQ(read_all(folder.path() + "/check_.ini"), before);
+  EXPECT_EQ(read_all((folder.path() / "check_.ini").string()), before);
   EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"check_.ini"});
 }
 
@@ -211,7 +212,7 @@ TEST(IniSettingsStore, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
   TempFolder folder;
   IniSettingsStore store(folder.path());
   store.write("check_.ini", "day", "num", 3);
-  const std::string before = read_all(folder.path() + "/check_.ini");
+  const std::string before = read_all((folder.path() / "check_.ini").string());
 
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -223,7 +224,7 @@ TEST(IniSettingsStore, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, old_handler);
 
-  EXPECT_EQ(read_all(folder.path() + "/check_.ini"), before);
+  EXPECT_EQ(read_all((folder.path() / "check_.ini").string()), before);
   EXPECT_EQ(store.read("check_.ini", "day", "num", kFallback), 3);
   EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"check_.ini"});
 }

@@ -80,9 +80,9 @@ class CurlHttpClientTest : public ::testing::Test {
     raw_files_ = new TempFolder;
     certificates_ = new TempFolder;
     other_certificates_ = new TempFolder;
-    write_file(files_->path() + "/one.txt", "1");
-    write_file(files_->path() + "/at_cap.bin", std::string(kTestCap, 'a'));
-    write_file(files_->path() + "/over_cap.bin", std::string(kTestCap + 1, 'a'));
+    write_file((files_->path() / "one.txt").string(), "1");
+    write_file((files_->path() / "at_cap.bin").string(), std::string(kTestCap, 'a'));
+    write_file((files_->path() / "over_cap.bin").string(), std::string(kTestCap + 1, 'a'));
     site_ = new LocalHttpsSite(files_->path(), false, certificates_->path());
     raw_site_ = new LocalHttpsSite(raw_files_->path(), true, certificates_->path());
     // The same files under a CA that the clients are not given.
@@ -257,13 +257,13 @@ TEST(CurlHttpClientTimeout, SilentServerFailsAfterTheTimeoutWithoutBlockingAFram
 
 TEST(CurlHttpClientCreate, AnUnusableCaFileIsReportedByName) {
   TempFolder folder;
-  const std::string not_pem = folder.path() + "/not_pem.crt";
+  const std::string not_pem = (folder.path() / "not_pem.crt").string();
   write_file(not_pem, "hello");
   // A FIFO with no writer would hang a blocking open for good.
-  const std::string fifo = folder.path() + "/fifo.pem";
+  const std::string fifo = (folder.path() / "fifo.pem").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& file :
-       {folder.path() + "/missing.pem", not_pem, folder.path(), fifo, std::string("/dev/zero")}) {
+  for (const std::string& file : {(folder.path() / "missing.pem").string(), not_pem,
+                                  folder.path().string(), fifo, std::string("/dev/zero")}) {
     SCOPED_TRACE(file);
     CurlHttpConfig config;
     config.extra_ca_file = file;

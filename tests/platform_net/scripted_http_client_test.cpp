@@ -108,7 +108,7 @@ TEST(ScriptedHttpClient, RejectsMalformedLinesNamingFileAndLine) {
 
 TEST(ScriptedHttpClient, LoadsAFileAndReportsAnUnreadableOne) {
   test::TempFolder folder;
-  const std::string path = folder.path() + "/replies.txt";
+  const std::string path = (folder.path() / "replies.txt").string();
   test::write_file(path, "2 0 1\n");
   std::string error;
   auto client = ScriptedHttpClient::load(path, &error);
@@ -117,7 +117,8 @@ TEST(ScriptedHttpClient, LoadsAFileAndReportsAnUnreadableOne) {
   client->begin_frame(2);
   EXPECT_EQ(client->poll(), (std::vector<HttpReply>{{1, 0, "1"}}));
 
-  for (const std::string& bad : {folder.path() + "/missing.txt", folder.path()}) {
+  for (const std::string& bad :
+       {(folder.path() / "missing.txt").string(), folder.path().string()}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(ScriptedHttpClient::load(bad, &error));
     EXPECT_EQ(error.rfind(bad + ":", 0), 0u) << error;

@@ -1,26 +1,12 @@
 #include "audio_test_support.h"
 
 #include <sndfile.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
 
 namespace rp::test {
-
-TempFolder::TempFolder() {
-  static std::atomic<int> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("rp_openal_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-  std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 void write_recording(const std::filesystem::path& file, const std::vector<int16_t>& samples,
                      int sample_rate, int channels, int format) {

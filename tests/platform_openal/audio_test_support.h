@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "temp_folder.h"
 
 namespace rp::test {
 
@@ -14,19 +15,6 @@ class RecordingLog : public DebugLog {
  public:
   void line(const std::string& text) override { lines.push_back(text); }
   std::vector<std::string> lines;
-};
-
-// A fresh folder under the temporary directory, removed again on destruction.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 // Writes interleaved 16-bit samples through libsndfile; `format` is an

@@ -9,7 +9,7 @@
 namespace rp::test {
 
 TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "rp_net_test_XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "rp_test_XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }

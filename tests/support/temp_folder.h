@@ -1,20 +1,22 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace rp::test {
 
-// A folder that is removed with everything in it when this goes.
+// A fresh folder of its own under the temporary directory, removed with
+// everything in it (even what was made read-only) when this goes.
 class TempFolder {
  public:
   TempFolder();
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
  private:
-  std::string path_;
+  std::filesystem::path path_;
 };
 
 // Writes `bytes` to `path` as they are.
