@@ -3,9 +3,8 @@
 namespace rp {
 
 FrameLoop::FrameLoop(World& world, SharedState& state, const Readout& readout,
-                     PlatformBundle& platform,
-                     const Services& services, CallLog& calls, TraceWriter* trace,
-                     std::function<bool(const std::int16_t*, int)> audio_out,
+                     PlatformBundle& platform, const Services& services, CallLog& calls,
+                     TraceWriter* trace, std::function<bool(const std::int16_t*, int)> audio_out,
                      std::function<std::vector<int>(const std::string&)> screen_sounds,
                      LoopSettings settings)
     : world_(world),

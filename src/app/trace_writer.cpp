@@ -14,8 +14,8 @@ std::unique_ptr<TraceWriter> TraceWriter::to_file(const std::string& path, std::
   return writer;
 }
 
-bool TraceWriter::write_frame(const World& world, const SharedState& state,
-                              const Readout& readout, CallLog& calls) {
+bool TraceWriter::write_frame(const World& world, const SharedState& state, const Readout& readout,
+                              CallLog& calls) {
   return sink_(frame_line(world, state, readout, calls));
 }
 
