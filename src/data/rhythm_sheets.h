@@ -1,13 +1,13 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "data/catalogue.h"
+#include "data/rhythm_file.h"
+#include "data/sound_list.h"
 
 namespace rp {
 
@@ -46,12 +46,9 @@ class RhythmSheets {
   void set_user_recording(int sound, std::optional<RhythmSheet> sheet);
 
  private:
-  struct Base {
-    std::string name, arabic, meter;
-    std::vector<std::string> strokes;
-    std::vector<int> bar_starts;
-  };
-  std::map<std::string, Base> bases_;
+  [[nodiscard]] RhythmSheet sheet_of(const RecordingEntry& recording) const;
+
+  RhythmFile rhythms_;
   std::vector<std::optional<RhythmSheet>> by_sound_;
 };
 

@@ -1,4 +1,4 @@
-#include "rhythm_synth/stroke_notation.h"
+#include "rhythm_synth/stroke_hits.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST(StrokeNotation, UnknownTokenNamesTokenAndStep) {
     parse_drum_strokes("D - X -");
     FAIL() << "no error";
   } catch (const std::invalid_argument& e) {
-    EXPECT_NE(std::string(e.what()).find("'X' at step 3"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("\"X\" at step 3"), std::string::npos) << e.what();
   }
 }
 
