@@ -61,7 +61,7 @@ Click click_of(const std::string& name, const ClickEntry& entry) {
 }
 
 std::string no_entry(const std::string& name) {
-  return "recording '" + name + "' has no entry in the rhythm file";
+  return "sound \"" + name + "\" has neither a recording nor a click entry";
 }
 
 // Named in the file, even when its entry is at fault: that is reported as a
@@ -96,7 +96,7 @@ RhythmBook parse_rhythm_book(const nlohmann::json& doc, const std::vector<std::s
     throw BookError({fault.what()});
   }
   for (const std::string& name : required) {
-    if (!listed(doc, name)) faults.push_back(no_entry(name));
+    if (!listed(doc, name)) faults.push_back(file + ": " + no_entry(name));
   }
   if (!faults.empty()) throw BookError(std::move(faults));
   return book;

@@ -109,7 +109,8 @@ TEST(RhythmBook, MissingAndMalformedAreReportedTogether) {
   } catch (const BookError& e) {
     ASSERT_EQ(e.problems().size(), 2u) << e.what();
     EXPECT_NE(e.problems()[0].find("recordings.r1_s1: \"fill\" has no choice"), std::string::npos);
-    EXPECT_NE(e.problems()[1].find("recording 'r1_s2' has no entry"), std::string::npos);
+    EXPECT_EQ(e.problems()[1],
+              "rhythms.json: sound \"r1_s2\" has neither a recording nor a click entry");
   }
 }
 
@@ -117,7 +118,7 @@ TEST(RhythmBook, MissingRecordingIsNamed) {
   RhythmBook book = parse_rhythm_book(good_book());
   std::vector<std::string> problems = missing_entries(book, {"r1_s1", "r1_s2", "klick_crash"});
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find("'r1_s2'"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("\"r1_s2\""), std::string::npos) << problems[0];
 }
 
 }  // namespace
