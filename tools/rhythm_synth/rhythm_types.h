@@ -47,6 +47,7 @@ struct BaseRhythm {
   Pattern claps;  // empty: derived from the drum pattern's teks
 };
 
+// The rhythm file's own choices, as its reader names them.
 using Fill = LoopFill;
 using FrameKind = FrameDrum;
 
