@@ -24,8 +24,9 @@ struct RhythmSheet {
 };
 
 // The rhythm sheet of every recording of the sound list, read from
-// data/rhythms.json (the file the recordings are made from), and of the
-// recordings that the user supplied in place of the generated ones.
+// data/rhythms.json by the reader the recordings are made with (RhythmFile),
+// and of the recordings that the user supplied in place of the generated
+// ones.
 class RhythmSheets {
  public:
   // A DataError names the file, the entry and the fault.
