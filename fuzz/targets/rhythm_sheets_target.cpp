@@ -4,6 +4,7 @@
 
 #include "data/catalogue.h"
 #include "data/json_file.h"
+#include "data/rhythm_file.h"
 #include "data/rhythm_sheets.h"
 #include "fuzz_target.h"
 #include "rejection.h"
@@ -25,6 +26,32 @@ void check_sheet(const RhythmSheet& sheet, const std::string& what) {
   }
 }
 
+// Whether it lists every fault or stops at the first, the reader finds the
+// same first fault, and keeps the same file when there is none.
+void check_fault_list(const nlohmann::json& doc, const std::string& file) {
+  std::vector<std::string> faults;
+  const RhythmFile listed = RhythmFile::parse(doc, file, &faults);
+  for (const auto& [name, base] : listed.bases) {
+    for (const auto& layer : {base.frame_strokes, base.clap_strokes}) {
+      expect(!layer || layer->steps.size() == base.strokes.steps.size(),
+             "bases." + name + ": a layer not step for step with the strokes");
+    }
+  }
+  try {
+    const RhythmFile strict = RhythmFile::parse(doc, file);
+    for (const std::string& fault : faults) {
+      expect(false, "a listed fault the strict read passed: " + fault);
+    }
+    expect(strict.bases.size() == listed.bases.size() &&
+               strict.recordings.size() == listed.recordings.size() &&
+               strict.clicks.size() == listed.clicks.size(),
+           "the listing kept another file");
+  } catch (const DataError& first) {
+    expect(!faults.empty() && faults.front() == first.what(),
+           std::string("the listing missed the first fault: ") + first.what());
+  }
+}
+
 }  // namespace
 
 int rhythm_sheets_one_input(const std::uint8_t* data, std::size_t size) {
@@ -38,6 +65,7 @@ int rhythm_sheets_one_input(const std::uint8_t* data, std::size_t size) {
       if (const RhythmSheet* sheet = sheets.find(sound)) check_sheet(*sheet, sounds.name(sound));
     }
   });
+  accept_or_reject([&] { check_fault_list(read_json_file(file), file.string()); });
   accept_or_reject(
       [&] { check_sheet(book.read_entry(read_json_file(file), file.string(), "notes"), "notes"); });
   return 0;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "data/catalogue.h"
+#include "data/rhythm_file.h"
+#include "data/sound_list.h"
 
 namespace rp {
 
@@ -24,8 +24,9 @@ struct RhythmSheet {
 };
 
 // The rhythm sheet of every recording of the sound list, read from
-// data/rhythms.json (the file the recordings are made from), and of the
-// recordings that the user supplied in place of the generated ones.
+// data/rhythms.json by the reader the recordings are made with (RhythmFile),
+// and of the recordings that the user supplied in place of the generated
+// ones.
 class RhythmSheets {
  public:
   // A DataError names the file, the entry and the fault.
@@ -46,12 +47,9 @@ class RhythmSheets {
   void set_user_recording(int sound, std::optional<RhythmSheet> sheet);
 
  private:
-  struct Base {
-    std::string name, arabic, meter;
-    std::vector<std::string> strokes;
-    std::vector<int> bar_starts;
-  };
-  std::map<std::string, Base> bases_;
+  [[nodiscard]] RhythmSheet sheet_of(const RecordingEntry& recording) const;
+
+  RhythmFile rhythms_;
   std::vector<std::optional<RhythmSheet>> by_sound_;
 };
 

@@ -211,6 +211,14 @@ INSTANTIATE_TEST_SUITE_P(EveryDataFile, DataErrors,
                                                                   "\"arabic\": \"مقسوم\", ", "");
                                                    },
                                                    "bases.maqsum: missing \"arabic\""},
+                                           // A layer only the recordings play is checked too.
+                                           BadData{"RhythmsClapLayerShortOfAStep", "rhythms.json",
+                                                   [](const fs::path& d) {
+                                                     replace_once(d / "rhythms.json",
+                                                                  "\"clap_strokes\": \"- - - - ",
+                                                                  "\"clap_strokes\": \"- - - ");
+                                                   },
+                                                   "bases.khaleeji: \"clap_strokes\" has 15 steps"},
                                            BadData{"FontsUnknownStyleInSprite", "sprites.json",
                                                    [](const fs::path& d) {
                                                      replace_once(d / "sprites.json",

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "data/catalogue.h"
 #include "data/data_error.h"
 
 namespace rp {

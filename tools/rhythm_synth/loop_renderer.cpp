@@ -10,7 +10,7 @@
 #include "rhythm_synth/flac_writer.h"
 #include "rhythm_synth/random.h"
 #include "rhythm_synth/room.h"
-#include "rhythm_synth/stroke_notation.h"
+#include "rhythm_synth/stroke_hits.h"
 #include "rhythm_synth/voices.h"
 
 namespace rp::synth {

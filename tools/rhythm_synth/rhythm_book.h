@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/rhythm_file.h"
 #include "rhythm_synth/rhythm_types.h"
 
 namespace rp::synth {
@@ -21,16 +22,21 @@ class BookError : public std::runtime_error {
   std::vector<std::string> problems_;
 };
 
-// Reads the "bases", "recordings" and "clicks" sections; throws BookError
-// listing every malformed entry and every name of `required` (the sound list)
-// that has no entry at all.
+// The recordings and clicks of a checked rhythm file, as the synthesizer
+// plays them: strokes as hits, variations at their defaults where left out.
+RhythmBook make_rhythm_book(const RhythmFile& rhythms);
+
+// Reads the rhythm file (see RhythmFile); throws BookError listing every
+// entry at fault and every name of `required` (the sound list) that has no
+// entry at all.
 RhythmBook parse_rhythm_book(const nlohmann::json& doc,
-                             const std::vector<std::string>& required = {});
+                             const std::vector<std::string>& required = {},
+                             const std::string& file = "rhythms.json");
 RhythmBook load_rhythm_book(const std::filesystem::path& path,
                             const std::vector<std::string>& required = {});
 
 // Names in `sound_names` that have neither a recording nor a click entry,
-// as messages naming each recording.
+// as messages naming each sound.
 std::vector<std::string> missing_entries(const RhythmBook& book,
                                          const std::vector<std::string>& sound_names);
 

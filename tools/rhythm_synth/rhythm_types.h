@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "data/rhythm_file.h"
+
 namespace rp::synth {
 
 inline constexpr int kSampleRate = 48000;
@@ -45,8 +47,9 @@ struct BaseRhythm {
   Pattern claps;  // empty: derived from the drum pattern's teks
 };
 
-enum class Fill { kNone, kRoll, kRun, kBreak, kDoum };
-enum class FrameKind { kNone, kRiq, kDaf, kBendir };
+// The rhythm file's own choices, as its reader names them.
+using Fill = LoopFill;
+using FrameKind = FrameDrum;
 
 struct Variation {
   double ka = 0.0;           // chance that an empty step gets a ghost ka

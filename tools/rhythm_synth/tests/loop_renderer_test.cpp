@@ -16,9 +16,9 @@ Recording make_recording(const std::string& name, const std::string& meter,
                          const std::string& strokes, double bpm, int cycles,
                          const std::string& extra = "") {
   nlohmann::json doc = nlohmann::json::parse(
-      R"({"bases": {"b": {"meter": ")" + meter + R"(", "strokes": ")" + strokes +
-      R"("}}, "recordings": {")" + name + R"(": {"base": "b", "bpm": )" + std::to_string(bpm) +
-      R"(, "cycles": )" + std::to_string(cycles) + extra + "}}}");
+      R"({"bases": {"b": {"name": "B", "arabic": "ب", "meter": ")" + meter + R"(", "strokes": ")" +
+      strokes + R"("}}, "recordings": {")" + name + R"(": {"base": "b", "bpm": )" +
+      std::to_string(bpm) + R"(, "cycles": )" + std::to_string(cycles) + extra + "}}}");
   return parse_rhythm_book(doc).recordings.at(name);
 }
 

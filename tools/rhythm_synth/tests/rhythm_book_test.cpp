@@ -9,7 +9,8 @@ using nlohmann::json;
 
 json good_book() {
   return json::parse(R"({
-    "bases": {"maqsum": {"meter": "4/4", "strokes": "D - T - - - T - D - - - T - - -"}},
+    "bases": {"maqsum": {"name": "Maqsum", "arabic": "مقسوم", "meter": "4/4",
+                         "strokes": "D - T - - - T - D - - - T - - -"}},
     "recordings": {"r1_s1": {"base": "maqsum", "bpm": 100, "cycles": 3, "fill": "roll",
                              "frame": "riq", "ka": 0.2}},
     "clicks": {"klick_crash": {"ms": 60}}
@@ -47,7 +48,7 @@ TEST_P(MalformedRecording, IsReportedWithItsName) {
   } catch (const BookError& e) {
     ASSERT_EQ(e.problems().size(), 1u) << e.what();
     const std::string& problem = e.problems()[0];
-    EXPECT_NE(problem.find("recording 'r1_s1'"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("rhythms.json: recordings.r1_s1: "), std::string::npos) << problem;
     EXPECT_NE(problem.find(GetParam().expected), std::string::npos) << problem;
   }
 }
@@ -72,8 +73,7 @@ TEST(RhythmBook, MissingFieldIsNamed) {
     parse_rhythm_book(doc);
     FAIL();
   } catch (const BookError& e) {
-    EXPECT_NE(std::string(e.what()).find("recording 'r1_s1': missing field 'bpm'"),
-              std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("recordings.r1_s1: missing \"bpm\""), std::string::npos)
         << e.what();
   }
 }
@@ -87,10 +87,10 @@ TEST(RhythmBook, BadBaseIsNamedAndEveryProblemListed) {
     FAIL();
   } catch (const BookError& e) {
     ASSERT_EQ(e.problems().size(), 3u) << e.what();
-    EXPECT_NE(e.problems()[0].find("base rhythm 'maqsum'"), std::string::npos);
-    EXPECT_NE(e.problems()[0].find("'Q'"), std::string::npos);
-    EXPECT_NE(e.problems()[1].find("recording 'r1_s1'"), std::string::npos);
-    EXPECT_NE(e.problems()[2].find("recording 'r1_s2'"), std::string::npos);
+    EXPECT_NE(e.problems()[0].find("bases.maqsum: "), std::string::npos);
+    EXPECT_NE(e.problems()[0].find("\"Q\""), std::string::npos);
+    EXPECT_NE(e.problems()[1].find("recordings.r1_s1: "), std::string::npos);
+    EXPECT_NE(e.problems()[2].find("recordings.r1_s2: "), std::string::npos);
   }
 }
 
@@ -108,8 +108,9 @@ TEST(RhythmBook, MissingAndMalformedAreReportedTogether) {
     FAIL();
   } catch (const BookError& e) {
     ASSERT_EQ(e.problems().size(), 2u) << e.what();
-    EXPECT_NE(e.problems()[0].find("recording 'r1_s1': unknown fill"), std::string::npos);
-    EXPECT_NE(e.problems()[1].find("recording 'r1_s2' has no entry"), std::string::npos);
+    EXPECT_NE(e.problems()[0].find("recordings.r1_s1: \"fill\" has no choice"), std::string::npos);
+    EXPECT_EQ(e.problems()[1],
+              "rhythms.json: sound \"r1_s2\" has neither a recording nor a click entry");
   }
 }
 
@@ -117,7 +118,7 @@ TEST(RhythmBook, MissingRecordingIsNamed) {
   RhythmBook book = parse_rhythm_book(good_book());
   std::vector<std::string> problems = missing_entries(book, {"r1_s1", "r1_s2", "klick_crash"});
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find("'r1_s2'"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("\"r1_s2\""), std::string::npos) << problems[0];
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(PlayerDrift, HasUnitSpreadAndMemory) {
 // Doums on every step, so every hit has a grid position to be measured from.
 Recording even_doums(double humanise_ms) {
   nlohmann::json doc = nlohmann::json::parse(
-      R"({"bases": {"b": {"meter": "4/4", "strokes": "D D D D D D D D"}},
+      R"({"bases": {"b": {"name": "B", "arabic": "ب", "meter": "4/4", "strokes": "D D D D D D D D"}},
           "recordings": {"even": {"base": "b", "bpm": 100, "cycles": 8, "humanise_ms": )" +
       std::to_string(humanise_ms) + "}}}");
   return parse_rhythm_book(doc).recordings.at("even");

@@ -1,4 +1,4 @@
-#include "rhythm_synth/stroke_notation.h"
+#include "rhythm_synth/stroke_hits.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +54,32 @@ TEST(StrokeNotation, LayersKeepTheirOwnTokens) {
   EXPECT_THROW(parse_drum_strokes("   "), std::invalid_argument);
 }
 
+std::vector<Voice> first_voices(const Pattern& pattern) {
+  std::vector<Voice> voices;
+  for (const Step& step : pattern) voices.push_back(step.at(0).voice);
+  return voices;
+}
+
+TEST(StrokeNotation, FrameAndClapStrokesStrikeTheirOwnVoicesSofterWhenLowerCase) {
+  const Pattern frame = parse_frame_strokes("B b S s J j");
+  EXPECT_EQ(first_voices(frame),
+            (std::vector<Voice>{Voice::kFrameBass, Voice::kFrameBass, Voice::kFrameSlap,
+                                Voice::kFrameSlap, Voice::kJingle, Voice::kJingle}));
+  const Pattern claps = parse_clap_strokes("C c");
+  EXPECT_EQ(first_voices(claps), (std::vector<Voice>{Voice::kClap, Voice::kClap}));
+  for (const Pattern* pattern : {&frame, &claps}) {
+    for (std::size_t i = 0; i < pattern->size(); i += 2) {
+      EXPECT_GT((*pattern)[i][0].velocity, (*pattern)[i + 1][0].velocity) << i;
+    }
+  }
+}
+
 TEST(StrokeNotation, UnknownTokenNamesTokenAndStep) {
   try {
     parse_drum_strokes("D - X -");
     FAIL() << "no error";
   } catch (const std::invalid_argument& e) {
-    EXPECT_NE(std::string(e.what()).find("'X' at step 3"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("\"X\" at step 3"), std::string::npos) << e.what();
   }
 }
 

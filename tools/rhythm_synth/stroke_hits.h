@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "data/stroke_notation.h"
+#include "rhythm_synth/rhythm_types.h"
+
+namespace rp::synth {
+
+// What each stroke of the notation plays: one or more hits within its step.
+Step hits_of(const StrokeStep& step);
+Pattern pattern_of(const StrokeLine& line);
+
+// A layer's line of tokens (README.md gives them) as hits; a
+// std::invalid_argument names the offending token and its step.
+Pattern parse_drum_strokes(const std::string& text);
+Pattern parse_frame_strokes(const std::string& text);
+Pattern parse_clap_strokes(const std::string& text);
+
+}  // namespace rp::synth
