@@ -6,8 +6,8 @@
 
 #include "app/game.h"
 #include "data/font_table.h"
+#include "platform/null/null_mixer.h"
 #include "platform/null/null_services.h"
-#include "platform/openal/null_mixer.h"
 #include "runtime/world.h"
 
 namespace rp::test {
