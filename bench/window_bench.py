@@ -29,8 +29,8 @@ import x11_probe
 
 RATE = 48000
 DESIGN_W, DESIGN_H = 720, 1280
-PAD_1 = (84, 400)
-STOP_BUTTON = (640, 256)
+PAD_1 = (84, 470)
+STOP_BUTTON = (650, 328)
 GAP_BETWEEN_PADS_X = 153  # a column of background between pads 1 and 2
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the formatting of every C++ file and runs clang-tidy over the app's
 # and tools' sources, any warning failing (needs a configured build/ with
-# compile_commands.json; the browser backends are checked when
+# compile_commands.json; the browser backends and host are checked when
 # build-web/program from scripts/web.sh build is there). `--fix` formats
 # the files instead of checking them.
 #
@@ -44,9 +44,9 @@ tidy() {
     fi' "$database" "$extra"
 }
 
-tidy build "" $(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/web/*')
+tidy build "" $(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/web/*' ':!src/hosts/web/*')
 if [[ -f build-web/program/compile_commands.json ]]; then
   # The Emscripten driver adds its system headers itself; clang-tidy needs them named.
   tidy build-web/program --extra-arg=-idirafter/usr/share/emscripten/cache/sysroot/include \
-    $(git ls-files 'src/platform/web/*.cpp')
+    $(git ls-files 'src/platform/web/*.cpp' 'src/hosts/web/*.cpp')
 fi

@@ -23,7 +23,7 @@ cmake --build build --target recordings icon_png -j "$(nproc)"
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web/program -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-web/program -j "$(nproc)"
-node web/assemble_site.mjs build-web/program/src/platform/web build/recordings \
+node web/assemble_site.mjs build-web/program/src/hosts/web build/recordings \
   build/tools/icon_png/icon_png build-web/site
 
 if [[ ${1:-} == build ]]; then

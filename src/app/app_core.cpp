@@ -107,13 +107,24 @@ FrameLoop& AppCore::attach(PlatformBundle& platform, TraceWriter* trace, LoopSet
   Services& services = context_->services;
   if (trace != nullptr) {
     tracing_ = std::make_unique<Tracing>(platform, *calls_);
-    services = {&tracing_->mixer,  &tracing_->http,   &tracing_->settings,  platform.clock.get(),
-                &tracing_->dialog, &tracing_->device, &tracing_->debug_log, &tracing_->ads};
+    services = {.mixer = &tracing_->mixer,
+                .http = &tracing_->http,
+                .settings = &tracing_->settings,
+                .clock = platform.clock.get(),
+                .dialog = &tracing_->dialog,
+                .device = &tracing_->device,
+                .log = &tracing_->debug_log,
+                .ads = &tracing_->ads};
     world_->set_observer(&tracing_->world);
   } else {
-    services = {platform.mixer.get(), platform.http.get(),   platform.settings.get(),
-                platform.clock.get(), platform.dialog.get(), platform.device.get(),
-                platform.log.get(),   platform.ads.get()};
+    services = {.mixer = platform.mixer.get(),
+                .http = platform.http.get(),
+                .settings = platform.settings.get(),
+                .clock = platform.clock.get(),
+                .dialog = platform.dialog.get(),
+                .device = platform.device.get(),
+                .log = platform.log.get(),
+                .ads = platform.ads.get()};
   }
   if (platform.backend_log) platform.backend_log->route_to(services.log);
   services.recordings = platform.recordings.get();

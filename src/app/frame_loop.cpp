@@ -21,7 +21,7 @@ FrameLoop::FrameLoop(World& world, SharedState& state, const Readout& readout,
 
 void FrameLoop::start(const std::string& screen) {
   world_.start(screen);
-  if (platform_.preload) platform_.preload(screen_sounds_(world_.screen()));
+  platform_.hooks->preload(screen_sounds_(world_.screen()));
   if (trace_ != nullptr && !trace_->write_frame(world_, state_, readout_, calls_)) {
     output_problem_ = "--trace: " + trace_->problem();
   }
@@ -49,9 +49,10 @@ bool FrameLoop::step() {
 std::vector<PointerEvent> FrameLoop::route_pointer(const std::vector<PointerEvent>& events) {
   std::vector<PointerEvent> to_app;
   bool modal = false;
-  for (Overlay* overlay : platform_.overlays) modal = modal || overlay->modal();
+  const std::vector<Overlay*>& overlays = platform_.overlays->top_first();
+  for (Overlay* overlay : overlays) modal = modal || overlay->modal();
   if (modal && app_had_button_) {
-    to_app.push_back({PointerEvent::Kind::kCancel, 0, 0});
+    to_app.push_back({.kind = PointerEvent::Kind::kCancel});
     app_had_button_ = false;
   }
   for (const PointerEvent& event : events) {
@@ -61,7 +62,7 @@ std::vector<PointerEvent> FrameLoop::route_pointer(const std::vector<PointerEven
       taker = captured_by_;
       if (event.kind == PointerEvent::Kind::kUp) captured_by_ = nullptr;
     } else if (!(app_had_button_ && event.kind != PointerEvent::Kind::kDown)) {
-      for (Overlay* overlay : platform_.overlays) {
+      for (Overlay* overlay : overlays) {
         if (overlay->handle_pointer(event) || overlay->modal()) {
           taker = overlay;
           if (event.kind == PointerEvent::Kind::kDown) captured_by_ = overlay;
@@ -80,19 +81,21 @@ std::vector<PointerEvent> FrameLoop::route_pointer(const std::vector<PointerEven
 void FrameLoop::run_one_frame() {
   const long frame = world_.frame() + 1;
   // 1. Outside input and the background services' news.
-  if (platform_.begin_frame) platform_.begin_frame(frame);
-  for (Overlay* overlay : platform_.overlays) {
+  FrameHooks& hooks = *platform_.hooks;
+  AppOverlays& overlays = *platform_.overlays;
+  hooks.begin_frame(frame);
+  for (Overlay* overlay : overlays.top_first()) {
     overlay->set_view_height(world_.view_height());
     overlay->tick(frame);
   }
-  OutsideEvents outside = platform_.poll_input ? platform_.poll_input(frame) : OutsideEvents{};
+  OutsideEvents outside = hooks.poll_input(frame);
   if (outside.quit) quit_ = true;
-  if (outside.close_dialog && platform_.close_dialog) platform_.close_dialog();
-  if (outside.close_ad && platform_.close_ad) platform_.close_ad();
+  if (outside.close_dialog) overlays.close_dialog();
+  if (outside.close_ad) overlays.close_ad();
   FrameInput input;
   input.pointer = route_pointer(outside.pointer);
   input.http_replies = services_.http->poll();
-  if (platform_.dialog_take_closed && platform_.dialog_take_closed()) {
+  if (overlays.take_dialog_closed()) {
     calls_.add({{"op", "dialog_closed"}});
     input.dialog_closed = true;
   }
@@ -101,14 +104,13 @@ void FrameLoop::run_one_frame() {
   // 2. The app's handlers and drawing, then what lies over the app.
   platform_.renderer->begin_frame(world_.layout().background);
   world_.run_frame(input);
-  for (auto it = platform_.overlays.rbegin(); it != platform_.overlays.rend(); ++it) {
+  for (auto it = overlays.top_first().rbegin(); it != overlays.top_first().rend(); ++it) {
     (*it)->draw(*platform_.renderer);
   }
   platform_.renderer->end_frame();
 
   // 3. The frame's block of sound (headless: exactly one block a frame).
-  if (platform_.render_audio) {
-    platform_.render_audio(audio_block_.data(), kSamplesPerFrame);
+  if (hooks.render_audio(audio_block_.data(), kSamplesPerFrame)) {
     if (audio_out_ && !audio_out_(audio_block_.data(), kSamplesPerFrame) &&
         output_problem_.empty()) {
       output_problem_ = "--audio-out: the sound could not be written";
@@ -119,8 +121,7 @@ void FrameLoop::run_one_frame() {
   // the run was for.
   if (const auto shot = settings_.screenshots.find(frame); shot != settings_.screenshots.end()) {
     std::string problem;
-    const bool saved = platform_.save_screenshot ? platform_.save_screenshot(shot->second, &problem)
-                                                 : platform_.renderer->save_png(shot->second);
+    const bool saved = hooks.save_screenshot(*platform_.renderer, shot->second, &problem);
     if (!saved && output_problem_.empty()) {
       output_problem_ =
           "--screenshot: " + (problem.empty() ? "cannot write " + shot->second : problem);
@@ -134,9 +135,8 @@ void FrameLoop::run_one_frame() {
   // 5. A change of screen takes effect between frames.
   const std::string before = world_.screen();
   world_.finish_frame();
-  if (world_.screen() != before && platform_.preload)
-    platform_.preload(screen_sounds_(world_.screen()));
-  if (platform_.pace) platform_.pace(world_.fps());
+  if (world_.screen() != before) hooks.preload(screen_sounds_(world_.screen()));
+  hooks.pace(world_.fps());
 }
 
 }  // namespace rp

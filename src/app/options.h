@@ -6,7 +6,7 @@
 
 namespace rp {
 
-// The command line.
+// The options of a run: the desktop's command line, the page's address.
 struct Options {
   bool headless = false;
   std::optional<long> frames;
@@ -25,9 +25,5 @@ struct Options {
   std::string data_dir;
   std::string renderer = "auto";  // the window's: auto, software or accelerated
 };
-
-// Parses argv. Returns the exit status to end with at once (0 after --help or
-// --version, 2 for a bad command line), or nothing to go on.
-std::optional<int> parse_command_line(int argc, char** argv, Options& options);
 
 }  // namespace rp

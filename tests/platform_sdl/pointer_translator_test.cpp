@@ -7,7 +7,7 @@
 namespace rp {
 namespace {
 
-using Kind = WindowPointerEvent::Kind;
+using Kind = PointerEvent::Kind;
 
 // The window is 450x800: design pixels are window pixels x 1.6.
 constexpr int kW = 450;
@@ -74,14 +74,13 @@ class PointerSequences : public ::testing::TestWithParam<SequenceCase> {};
 TEST_P(PointerSequences, GiveTheExpectedPointerEvents) {
   const SequenceCase& c = GetParam();
   PointerTranslator translator;
-  std::vector<WindowPointerEvent> got;
+  std::vector<PointerEvent> got;
   for (const SDL_Event& e : c.events) {
     if (auto p = translator.translate(e, kW, kH)) got.push_back(*p);
   }
   ASSERT_EQ(got.size(), c.expected.size()) << c.what;
   for (std::size_t i = 0; i < got.size(); ++i) {
     EXPECT_EQ(got[i].kind, c.expected[i].kind) << c.what << " #" << i;
-    if (c.expected[i].kind == Kind::kQuit) continue;
     EXPECT_NEAR(got[i].x, c.expected[i].x, 1e-3) << c.what << " #" << i;
     EXPECT_NEAR(got[i].y, c.expected[i].y, 1e-3) << c.what << " #" << i;
   }
@@ -130,9 +129,24 @@ INSTANTIATE_TEST_SUITE_P(
                      {mouse_button(SDL_MOUSEBUTTONUP, 5, 5), finger(SDL_FINGERUP, 3, 0.5f, 0.5f)},
                      {}},
         SequenceCase{
-            "window close and quit",
+            "window events and quit are no pointer events",
             {window_event(SDL_WINDOWEVENT_RESIZED), window_event(SDL_WINDOWEVENT_CLOSE), quit()},
-            {{Kind::kQuit, 0, 0}, {Kind::kQuit, 0, 0}}}));
+            {}}));
+
+TEST(AsksToQuit, OnlyClosingTheWindowOrQuitting) {
+  struct Case {
+    const char* what;
+    SDL_Event event;
+    bool quits;
+  };
+  const std::vector<Case> cases = {
+      {"quit", quit(), true},
+      {"window closed", window_event(SDL_WINDOWEVENT_CLOSE), true},
+      {"window resized", window_event(SDL_WINDOWEVENT_RESIZED), false},
+      {"a press", mouse_button(SDL_MOUSEBUTTONDOWN, 1, 1), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(asks_to_quit(c.event), c.quits) << c.what;
+}
 
 TEST(PointerTranslator, LetterboxedWindowMapsIntoTheDesignFrame) {
   // 1000x800: the frame is 450 wide, starting 275 pixels in.

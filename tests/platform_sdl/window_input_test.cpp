@@ -8,7 +8,7 @@
 namespace rp {
 namespace {
 
-using Kind = WindowPointerEvent::Kind;
+using Kind = PointerEvent::Kind;
 
 // SDL's event queue without a display.
 class WindowInputTest : public ::testing::Test {
@@ -28,9 +28,9 @@ class WindowInputTest : public ::testing::Test {
     ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1);
     input.take(e);
   }
-  static std::vector<Kind> kinds(const std::vector<WindowPointerEvent>& events) {
+  static std::vector<Kind> kinds(const std::vector<PointerEvent>& events) {
     std::vector<Kind> out;
-    for (const WindowPointerEvent& e : events) out.push_back(e.kind);
+    for (const PointerEvent& e : events) out.push_back(e.kind);
     return out;
   }
 };
@@ -43,8 +43,14 @@ TEST_F(WindowInputTest, EventsTakenBetweenFramesComeFirstInTheirOrder) {
   push(SDL_MOUSEBUTTONUP);
   take_one(input);
   take_one(input);
-  EXPECT_EQ(kinds(input.poll()), (std::vector{Kind::kMove, Kind::kDown, Kind::kMove, Kind::kUp}));
-  EXPECT_TRUE(input.poll().empty());
+  push(SDL_QUIT);
+  take_one(input);
+  const WindowEvents first = input.poll();
+  EXPECT_EQ(kinds(first.pointer), (std::vector{Kind::kMove, Kind::kDown, Kind::kMove, Kind::kUp}));
+  EXPECT_TRUE(first.quit) << "a quit among them";
+  const WindowEvents second = input.poll();
+  EXPECT_TRUE(second.pointer.empty());
+  EXPECT_FALSE(second.quit) << "told once";
 }
 
 TEST_F(WindowInputTest, APressOrAQuitIsWaitingUntilTheNextPoll) {

@@ -6,8 +6,8 @@
 
 #include "context/handler_context.h"
 #include "data/font_table.h"
+#include "platform/null/null_mixer.h"
 #include "platform/null/null_services.h"
-#include "platform/openal/null_mixer.h"
 #include "playback/readout.h"
 #include "runtime/world.h"
 

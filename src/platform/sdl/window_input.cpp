@@ -7,23 +7,22 @@
 namespace rp {
 namespace {
 
-WindowPointerEvent at(WindowPointerEvent::Kind kind, double wx, double wy, int window_w,
-                      int window_h) {
+PointerEvent at(PointerEvent::Kind kind, double wx, double wy, int window_w, int window_h) {
   const DesignPoint p = to_design(fit_design_frame(window_w, window_h), wx, wy);
-  return WindowPointerEvent{kind, p.x, p.y};
+  return PointerEvent{.kind = kind, .x = p.x, .y = p.y};
 }
 
 }  // namespace
 
-std::optional<WindowPointerEvent> PointerTranslator::translate(const SDL_Event& event, int window_w,
-                                                               int window_h) {
-  using Kind = WindowPointerEvent::Kind;
+bool asks_to_quit(const SDL_Event& event) {
+  return event.type == SDL_QUIT ||
+         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+std::optional<PointerEvent> PointerTranslator::translate(const SDL_Event& event, int window_w,
+                                                         int window_h) {
+  using Kind = PointerEvent::Kind;
   switch (event.type) {
-    case SDL_QUIT:
-      return WindowPointerEvent{Kind::kQuit};
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return WindowPointerEvent{Kind::kQuit};
-      return std::nullopt;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const SDL_MouseButtonEvent& b = event.button;
@@ -72,17 +71,21 @@ std::optional<WindowPointerEvent> PointerTranslator::translate(const SDL_Event& 
 }
 
 void SdlWindowInput::take(const SDL_Event& event) {
+  if (asks_to_quit(event)) {
+    taken_.quit = true;
+    press_waiting_ = true;
+    return;
+  }
   int w = 0;
   int h = 0;
   if (window_ != nullptr) SDL_GetWindowSize(window_, &w, &h);
   const auto pointer = translator_.translate(event, w, h);
   if (!pointer) return;
-  taken_.push_back(*pointer);
-  using Kind = WindowPointerEvent::Kind;
-  if (pointer->kind == Kind::kDown || pointer->kind == Kind::kQuit) press_waiting_ = true;
+  taken_.pointer.push_back(*pointer);
+  if (pointer->kind == PointerEvent::Kind::kDown) press_waiting_ = true;
 }
 
-std::vector<WindowPointerEvent> SdlWindowInput::poll() {
+WindowEvents SdlWindowInput::poll() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) take(event);
   press_waiting_ = false;

@@ -5,17 +5,22 @@
 #include <optional>
 #include <vector>
 
+#include "platform/pointer.h"
+
 namespace rp {
 
-// One pointer, in design pixels: the left mouse button or the first finger.
-struct WindowPointerEvent {
-  enum class Kind { kDown, kMove, kUp, kQuit };
-  Kind kind = Kind::kMove;
-  double x = 0;
-  double y = 0;
+// What the window's events since the last poll ask for: the pointer's
+// events, in design pixels and in order, and whether the user asked to quit.
+struct WindowEvents {
+  std::vector<PointerEvent> pointer;
+  bool quit = false;
 };
 
-// Turns SDL events into pointer events. Whichever of the mouse and a finger
+// The user asked to end the app: closed the window or quit it.
+bool asks_to_quit(const SDL_Event& event);
+
+// Turns SDL events into pointer events (the left mouse button or the first
+// finger). Whichever of the mouse and a finger
 // goes down first owns the pointer until it lifts; other fingers are ignored,
 // and so are the mouse events SDL makes up from touches (and the touches it
 // makes up from the mouse). Kept apart from the event queue so it can be fed
@@ -23,7 +28,7 @@ struct WindowPointerEvent {
 class PointerTranslator {
  public:
   // window_w x window_h: the window size in the units of SDL mouse events.
-  std::optional<WindowPointerEvent> translate(const SDL_Event& event, int window_w, int window_h);
+  std::optional<PointerEvent> translate(const SDL_Event& event, int window_w, int window_h);
   // The mouse button or a finger holds the pointer.
   [[nodiscard]] bool holding() const { return owner_ != Owner::kNone; }
 
@@ -40,7 +45,7 @@ class SdlWindowInput {
  public:
   explicit SdlWindowInput(SDL_Window* window) : window_(window) {}
   // The taken events and then the rest of SDL's queue.
-  std::vector<WindowPointerEvent> poll();
+  WindowEvents poll();
   // One event already taken off SDL's queue.
   void take(const SDL_Event& event);
   // A pointer went down, or the app was asked to quit, since the last poll().
@@ -51,7 +56,7 @@ class SdlWindowInput {
  private:
   SDL_Window* window_;
   PointerTranslator translator_;
-  std::vector<WindowPointerEvent> taken_;
+  WindowEvents taken_;
   bool press_waiting_ = false;
 };
 

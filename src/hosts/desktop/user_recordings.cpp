@@ -1,4 +1,4 @@
-#include "app/user_recordings.h"
+#include "hosts/desktop/user_recordings.h"
 
 #include "data/data_error.h"
 #include "data/json_file.h"

@@ -1,17 +1,17 @@
-#include "app/app_main.h"
+#include "hosts/desktop/app_main.h"
 
 #include <iostream>
 #include <memory>
 
 #include "app/app_core.h"
-#include "app/data_paths.h"
 #include "app/input_script.h"
 #include "app/options.h"
-#include "app/platform_setup.h"
-#include "app/screenshot_file.h"
 #include "app/trace_writer.h"
-#include "app/user_recordings.h"
 #include "data/data_error.h"
+#include "hosts/desktop/command_line.h"
+#include "hosts/desktop/data_paths.h"
+#include "hosts/desktop/desktop_platform.h"
+#include "hosts/desktop/user_recordings.h"
 #include "platform/openal/wav_recorder.h"
 #include "platform/scripted/scripted_http_client.h"
 #include "platform/sdl/user_folder.h"
@@ -66,13 +66,24 @@ int app_main(int argc, char** argv) {
   const AppData& data = app->data();
   ScriptedHttpClient* scripted = scripted_http.get();
   PlatformInputs inputs{
-      o,           data_dir.string(), storage_dir,         data.sprites, data.fonts,
-      data.sounds, data.links,        data.settings,       script.get(), std::move(scripted_http),
-      {},          choices.today,     choices.ad_behaviour};
+      .options = o,
+      .data_dir = data_dir.string(),
+      .storage_dir = storage_dir,
+      .sprites = data.sprites,
+      .fonts = data.fonts,
+      .sounds = data.sounds,
+      .links = data.links,
+      .settings = data.settings,
+      .script = script.get(),
+      .scripted_http = std::move(scripted_http),
+      .today = choices.today,
+      .ad_behaviour = choices.ad_behaviour,
+  };
   if (scripted != nullptr)
     inputs.scripted_http_frame = [scripted](long f) { scripted->begin_frame(f); };
   std::string problem;
-  auto platform = make_platform(std::move(inputs), &problem);
+  auto platform = o.headless ? make_headless_platform(std::move(inputs), &problem)
+                             : make_window_platform(std::move(inputs), &problem);
   if (!platform) return fail(1, problem);
 
   std::unique_ptr<WavRecorder> wav;
@@ -85,16 +96,12 @@ int app_main(int argc, char** argv) {
     trace = TraceWriter::to_file(o.trace_file, &problem);
     if (!trace) return fail(1, "--trace: " + problem);
   }
-  Renderer* renderer = platform->renderer.get();
-  platform->save_screenshot = [renderer](const std::string& file, std::string* why) {
-    return save_screenshot_file(*renderer, file, why);
-  };
-
-  FrameLoop& loop =
-      app->attach(*platform, trace.get(), LoopSettings{o.frames, o.screenshots, o.headless},
-                  wav ? std::function<bool(const std::int16_t*, int)>(
-                            [&wav](const std::int16_t* s, int n) { return wav->append(s, n); })
-                      : nullptr);
+  FrameLoop& loop = app->attach(
+      *platform, trace.get(),
+      LoopSettings{.frames = o.frames, .screenshots = o.screenshots, .headless = o.headless},
+      wav ? std::function<bool(const std::int16_t*, int)>(
+                [&wav](const std::int16_t* s, int n) { return wav->append(s, n); })
+          : nullptr);
   // The user's own recordings replace generated ones, and with them what the
   // readout knows of them (after attach, so that its log lines are traced).
   note_user_recordings(app->rhythm_sheets(), app->data().sounds,

@@ -1,7 +1,8 @@
+#include "hosts/desktop/command_line.h"
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "app/options.h"
 #include "app/strict_text.h"
 
 namespace rp {

@@ -1,4 +1,4 @@
-#include "app/data_paths.h"
+#include "hosts/desktop/data_paths.h"
 
 namespace rp {
 

@@ -1,4 +1,4 @@
-#include "app/screenshot_file.h"
+#include "hosts/desktop/screenshot_file.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@
 
 namespace rp {
 
+// What the desktop's platform is built from: the options, the checked data
+// and what the command line named.
 struct PlatformInputs {
   const Options& options;
   std::string data_dir;
@@ -34,9 +38,12 @@ struct PlatformInputs {
   LoadBehaviour ad_behaviour;                     // --ads
 };
 
-// Builds the real backends: a window, the audio device and the network, or
-// with --headless the offscreen renderer, the loopback mixer and scripted
-// input. Returns nothing and sets `error` when the platform cannot start.
-std::unique_ptr<PlatformBundle> make_platform(PlatformInputs inputs, std::string* error);
+// With --headless: the offscreen renderer, the loopback mixer, scripted input
+// and no device. Returns nothing and sets `error` when it cannot start.
+std::unique_ptr<PlatformBundle> make_headless_platform(PlatformInputs inputs, std::string* error);
+
+// A window, the audio device and its input, paced to the frame rate.
+// Returns nothing and sets `error` when it cannot start.
+std::unique_ptr<PlatformBundle> make_window_platform(PlatformInputs inputs, std::string* error);
 
 }  // namespace rp

@@ -9,27 +9,16 @@
 
 #include "app/announcement.h"
 #include "app/app_core.h"
-#include "app/overlay_setup.h"
 #include "app/platform_bundle.h"
 #include "app/trace_writer.h"
 #include "data/data_error.h"
-#include "launch/availability_gate.h"
-#include "platform/system_clock.h"
-#include "platform/web/browser_device.h"
+#include "hosts/web/page_query.h"
+#include "hosts/web/web_platform.h"
 #include "platform/web/canvas_renderer.h"
-#include "platform/web/fetch_http_client.h"
-#include "platform/web/local_storage_settings.h"
 #include "platform/web/page_bindings.h"
-#include "platform/web/page_input.h"
-#include "platform/web/page_query.h"
-#include "platform/web/web_audio_mixer.h"
-#include "platform/web/web_recording_store.h"
 
 namespace rp {
 namespace {
-
-// The data files, packed into the page's virtual file system by the build.
-constexpr const char* kDataDir = "/data";
 
 struct WebApp {
   std::unique_ptr<AppCore> core;
@@ -51,52 +40,6 @@ void fail(std::string line) {
   if (line.rfind("--", 0) == 0) line.erase(0, 2);
   const std::string text = "rhythmpads: " + line;
   rp_page_fail(text.data(), static_cast<int>(text.size()));
-}
-
-std::unique_ptr<PlatformBundle> make_web_platform(const AppData& data, const RunChoices& choices,
-                                                  const std::string& origin) {
-  auto bundle = std::make_unique<PlatformBundle>();
-  bundle->clock = std::make_shared<SystemClock>(choices.today);
-  bundle->log = std::make_shared<ConsoleLog>();
-  bundle->device = std::make_shared<BrowserDevice>();
-
-  std::string problem;
-  auto renderer = std::make_shared<CanvasRenderer>(data.sprites, data.fonts, kDataDir, &problem);
-  if (!problem.empty()) bundle->log->line(problem);
-  bundle->renderer = renderer;
-
-  auto mixer = std::make_shared<WebAudioMixer>(data.sounds.names());
-  bundle->mixer = mixer;
-  bundle->preload = [](const std::vector<int>& sounds) { WebAudioMixer::preload(sounds); };
-  std::vector<int> rhythms;
-  for (const PadRow& row : data.catalogue.rows()) rhythms.push_back(row.sound);
-  std::vector<int> others;
-  if (const int click = data.sounds.find("klick_crash"); click >= 0) others.push_back(click);
-  bundle->recordings = std::make_shared<WebRecordingStore>(rhythms, others);
-  bundle->begin_frame = [mixer](long frame) {
-    mixer->pump();
-    // The whole set of recordings downloads once the launch no longer needs
-    // the link: the gate has decided by then.
-    if (frame == kDecisionFrames + 1) WebRecordingStore::begin();
-  };
-
-  FetchOptions fetch;
-  fetch.allowed_origin = origin;
-  bundle->http = std::make_shared<FetchHttpClient>(fetch);
-  bundle->settings = std::make_shared<LocalStorageSettings>();
-
-  add_overlays(
-      *bundle, data.sprites,
-      [renderer](std::string_view text, const TextStyle& style) {
-        return renderer->measure_text(text, style);
-      },
-      data.links, data.settings.store_address, choices.ad_behaviour);
-  bundle->poll_input = [](long) {
-    OutsideEvents out;
-    out.pointer = take_page_pointer();
-    return out;
-  };
-  return bundle;
 }
 
 // The live region follows the screen and what plays; it is told only of a
@@ -144,7 +87,7 @@ int main() {
   }
   const std::string origin = page_origin();
   try {
-    web.core = std::make_unique<AppCore>(kDataDir, o, AddressRules{origin});
+    web.core = std::make_unique<AppCore>(kWebDataDir, o, AddressRules{.own_origin = origin});
   } catch (const DataError& e) {
     fail(e.what());
     return 0;

@@ -1,4 +1,4 @@
-#include "platform/web/page_query.h"
+#include "hosts/web/page_query.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #include <csignal>
 
-#include "app/app_main.h"
+#include "hosts/desktop/app_main.h"
 
 int main(int argc, char** argv) {
   // A closed pipe on an output is a failed write the run reports, not a

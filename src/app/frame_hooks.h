@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/pointer.h"
+#include "platform/renderer.h"
+
+namespace rp {
+
+// What the frame loop gets from outside in one frame besides the pointer.
+struct OutsideEvents {
+  std::vector<PointerEvent> pointer;
+  bool close_dialog = false;
+  bool close_ad = false;
+  bool quit = false;
+};
+
+// What a host does at fixed points of every frame, beyond its backends. The
+// frame loop calls them in its order; each does nothing unless the host
+// says otherwise.
+class FrameHooks {
+ public:
+  FrameHooks() = default;
+  FrameHooks(const FrameHooks&) = delete;
+  FrameHooks& operator=(const FrameHooks&) = delete;
+  virtual ~FrameHooks() = default;
+
+  // Before anything of frame `frame` (counted from 1).
+  virtual void begin_frame(long /*frame*/) {}
+  // The frame's input from the window, the page or a script.
+  virtual OutsideEvents poll_input(long /*frame*/) { return {}; }
+  // The recordings of a screen that is being entered, to decode now.
+  virtual void preload(const std::vector<int>& /*sounds*/) {}
+  // Fills `out` with the frame's block of mixed sound and says true where the
+  // host mixes on demand (headless); false where a device plays by itself.
+  virtual bool render_audio(std::int16_t* /*out*/, int /*frames*/) { return false; }
+  // Waits until the next frame is due at `fps`; a host whose frames are
+  // paced from outside (a script, a page's animation callback) goes on at once.
+  virtual void pace(double /*fps*/) {}
+  // A PNG of the frame just drawn; false, with `problem` when known, if it
+  // could not be written.
+  virtual bool save_screenshot(Renderer& renderer, const std::string& file,
+                               std::string* /*problem*/) {
+    return renderer.save_png(file);
+  }
+};
+
+}  // namespace rp

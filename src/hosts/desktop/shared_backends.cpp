@@ -1,0 +1,93 @@
+#include "hosts/desktop/shared_backends.h"
+
+#include "hosts/desktop/data_paths.h"
+#include "hosts/desktop/screenshot_file.h"
+#include "platform/curl/curl_http_client.h"
+#include "platform/dialog/text_measure.h"
+#include "platform/ini/ini_settings_store.h"
+#include "platform/null/null_mixer.h"
+#include "platform/sdl/sdl_device.h"
+#include "platform/system_clock.h"
+
+namespace rp {
+
+void DesktopHooks::begin_frame(long frame) {
+  if (mixer) mixer->pump();
+  if (scripted_http_frame) scripted_http_frame(frame);
+}
+
+void DesktopHooks::preload(const std::vector<int>& sounds) {
+  if (mixer) mixer->preload(sounds);
+}
+
+bool DesktopHooks::save_screenshot(Renderer& renderer, const std::string& file,
+                                   std::string* problem) {
+  return save_screenshot_file(renderer, file, problem);
+}
+
+std::unique_ptr<PlatformBundle> start_bundle(const PlatformInputs& in) {
+  auto bundle = std::make_unique<PlatformBundle>();
+  bundle->clock = std::make_shared<SystemClock>(in.today);
+  bundle->log = std::make_shared<SdlDebugLog>();
+  bundle->backend_log = std::make_shared<DebugLogRelay>(*bundle->log);
+  return bundle;
+}
+
+namespace {
+
+void add_audio(PlatformBundle& bundle, DesktopHooks& hooks, const PlatformInputs& in,
+               AudioOutput audio) {
+  const SoundBankConfig sound_config{
+      .names = in.sounds.names(),
+      .folders = recording_folders(in.storage_dir),
+      // Enough for most of a screen's loops; the rest decode when pressed.
+      .memory_budget_bytes = std::size_t{32} << 20,
+  };
+  hooks.mixer = audio == AudioOutput::kLoopback
+                    ? OpenAlMixer::open_loopback(sound_config, *bundle.backend_log)
+                    : OpenAlMixer::open_device(sound_config, *bundle.backend_log);
+  if (hooks.mixer) {
+    bundle.mixer = hooks.mixer;
+  } else {
+    bundle.mixer = std::make_shared<NullMixer>();
+  }
+}
+
+bool add_network(PlatformBundle& bundle, PlatformInputs& in, std::string* error) {
+  if (in.scripted_http) {
+    bundle.http = std::shared_ptr<HttpClient>(std::move(in.scripted_http));
+    return true;
+  }
+  std::string problem;
+  std::shared_ptr<CurlHttpClient> http =
+      CurlHttpClient::create(CurlHttpConfig{.extra_ca_file = in.options.ca_file}, &problem);
+  if (!http) {
+    *error = "cannot set up HTTPS: " + problem;
+    return false;
+  }
+  bundle.http = http;
+  return true;
+}
+
+}  // namespace
+
+bool add_shared_backends(PlatformBundle& bundle, DesktopHooks& hooks, PlatformInputs& in,
+                         AudioOutput audio, SdlRenderer& text, std::string* error) {
+  add_audio(bundle, hooks, in, audio);
+  if (!add_network(bundle, in, error)) return false;
+  bundle.settings = std::make_shared<IniSettingsStore>(in.storage_dir);
+  SdlRenderer* measure_with = &text;
+  add_overlays(
+      bundle, in.sprites,
+      [measure_with](std::string_view line, const TextStyle& style) {
+        int w = 0;
+        int h = 0;
+        return measure_with->measure_text(line, style, &w, &h) ? static_cast<double>(w)
+                                                               : estimate_text_width(line, style);
+      },
+      in.links, in.settings.store_address, in.ad_behaviour);
+  hooks.scripted_http_frame = std::move(in.scripted_http_frame);
+  return true;
+}
+
+}  // namespace rp
