@@ -9,10 +9,10 @@ namespace rp {
 inline FrameInput drag_step(long i) {
   FrameInput input;
   if (i == 0) {
-    input.pointer.push_back({PointerEvent::Kind::kDown, 350, 228});
+    input.pointer.push_back({PointerEvent::Kind::kDown, 350, 286});
   } else {
     const double phase = static_cast<double>(i % 120);
-    const double y = 228 + (phase < 60 ? phase : 120 - phase) * 6;
+    const double y = 286 + (phase < 60 ? phase : 120 - phase) * 6;
     const double x = 170 + static_cast<double>(i % 380);
     input.pointer.push_back({PointerEvent::Kind::kMove, x, y});
   }

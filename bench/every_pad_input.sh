@@ -6,7 +6,7 @@ set -euo pipefail
 counts=(71 60 30 30 19 17 12 20 21)
 # Region buttons: the first five on the upper row, the rest on the lower one.
 region_x=(78 218 358 498 638 148 288 428 568)
-region_y=(50 50 50 50 50 132 132 132 132)
+region_y=(44 44 44 44 44 128 128 128 128)
 frame=5
 view=0
 step() { frame=$((frame + 2)); }
@@ -23,12 +23,12 @@ scroll_to() {  # drag the view from its offset to $1
 for s in "${!counts[@]}"; do
   n=${counts[$s]}
   rows=$(((n + 4) / 5))
-  height=$((400 + (rows - 1) * 122 + 52 + 130))
+  height=$((470 + (rows - 1) * 122 + 52 + 130))
   ((height < 1280)) && height=1280
   max_view=$((height - 1280))
   for ((k = 0; k < n; k++)); do
     x=$((84 + 138 * (k % 5)))
-    y=$((400 + 122 * (k / 5)))
+    y=$((470 + 122 * (k / 5)))
     if ((y - view > 1100)); then
       target=$((y - 600))
       ((target > max_view)) && target=$max_view

@@ -26,8 +26,8 @@ for _ in 1 2 3 4 5 6 7; do
 done | awk '{print $1 * 1000}' | median
 
 echo "== whole process per frame, headless: a 3600-frame drag on room 1 minus a 1-frame run (median of 3, ms)"
-awk 'BEGIN { print "2 down 350 228"
-  for (i = 3; i <= 3600; i++) { p = i % 120; y = 228 + (p < 60 ? p : 120 - p) * 6
+awk 'BEGIN { print "2 down 350 286"
+  for (i = 3; i <= 3600; i++) { p = i % 120; y = 286 + (p < 60 ? p : 120 - p) * 6
     printf "%d move %d %d\n", i, 170 + i % 380, y } }' >"$work/drag.txt"
 cpu_of() { /usr/bin/time -f '%U %S' "$app" --headless --start-screen room_1_sharqy_1 \
   --storage "$work" "$@" 2>&1 >/dev/null | tail -1 | awk '{print $1 + $2}'; }
@@ -38,7 +38,7 @@ for _ in 1 2 3; do
 done | median | xargs printf '%.2f\n'
 
 echo "== press to sound: samples from the press frame's block to the first sound"
-printf '10 down 84 400\n10 up 84 400\n' >"$work/press.txt"
+printf '10 down 84 470\n10 up 84 470\n' >"$work/press.txt"
 "$app" --headless --start-screen room_1_sharqy_1 --frames 20 --input "$work/press.txt" \
   --audio-out "$work/press.wav" --storage "$work" 2>/dev/null
 "$build/bench/rp_audio_bench" press "$work/press.wav" 10

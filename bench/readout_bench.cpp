@@ -45,9 +45,9 @@ class RunningMixer : public Mixer {
 FrameInput play_and_drag(long i) {
   FrameInput input;
   if (i == 0) {
-    input.pointer.push_back({PointerEvent::Kind::kDown, 84, 400});
+    input.pointer.push_back({PointerEvent::Kind::kDown, 84, 470});
   } else if (i == 1) {
-    input.pointer.push_back({PointerEvent::Kind::kUp, 84, 400});
+    input.pointer.push_back({PointerEvent::Kind::kUp, 84, 470});
   } else {
     input = drag_step(i - 2);
   }

@@ -16,10 +16,10 @@ constexpr int kViewHeight = 1280;
 struct Area {
   int left, top, right, bottom;
 };
-constexpr Area kHeader{12, 14, 704, 168};     // the two rows of region buttons
-constexpr Area kSliders{170, 200, 570, 320};  // tempo and volume bars
-constexpr Area kStop{580, 208, 700, 304};
-constexpr Area kPads{0, 340, kViewWidth - 1, kViewHeight - 1};
+constexpr Area kHeader{12, 4, 704, 168};      // the two rows of region buttons
+constexpr Area kSliders{170, 246, 570, 410};  // tempo and volume bars
+constexpr Area kStop{590, 280, 710, 376};
+constexpr Area kPads{0, 418, kViewWidth - 1, kViewHeight - 1};
 constexpr Area kAnywhere{0, 0, kViewWidth - 1, kViewHeight - 1};
 constexpr int kAdCloseX = 660;
 constexpr int kAdCloseY = 60;
