@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks the formatting of every C++ file and runs clang-tidy over the app's
+# Checks the formatting of every C++ file, that the includes of src/ run down
+# its layers (scripts/include_layers.py), and runs clang-tidy over the app's
 # and tools' sources, any warning failing (needs a configured build/ with
 # compile_commands.json; the browser backends and host are checked when
 # build-web/program from scripts/web.sh build is there). `--fix` formats
@@ -17,6 +18,9 @@ if [[ ${1:-} == --fix ]]; then
 else
   clang-format --dry-run --Werror $files
 fi
+
+# Includes run down the layers only.
+python3 scripts/include_layers.py
 
 passed=build/lint-passed
 mkdir -p "$passed"
