@@ -5,7 +5,9 @@
 namespace rp {
 
 // A drag on the heaviest screen: the finger goes down on the tempo knob and
-// moves up and down, so that the view scrolls and the knob follows.
+// moves along its track and up and down, so that the knob, the tempo and the
+// knob's look change every frame (the view stays at the top: the finger
+// never goes above where it went down).
 inline FrameInput drag_step(long i) {
   FrameInput input;
   if (i == 0) {

@@ -40,8 +40,8 @@ class RunningMixer : public Mixer {
   double rate_ = 1;
 };
 
-// Pad 1 pressed, then a drag on the tempo knob that scrolls the view and
-// moves the knob, so that the BPM changes nearly every frame.
+// Pad 1 pressed, then a drag on the tempo knob that moves it, so that the
+// BPM changes nearly every frame.
 FrameInput play_and_drag(long i) {
   FrameInput input;
   if (i == 0) {
