@@ -21,7 +21,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds < 1)); then
   exit 2
 fi
 
-all_targets=(fonts sprites sounds catalogue layouts link_table app_settings
+all_targets=(fonts sprites sounds catalogue layouts link_table app_settings rhythm_sheets
              ini_settings input_script reply_script advert_log)
 targets=("$@")
 ((${#targets[@]})) || targets=("${all_targets[@]}")

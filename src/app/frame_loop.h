@@ -15,12 +15,9 @@
 
 namespace rp {
 
-class AudioSink;
-
 struct LoopSettings {
   std::optional<long> frames;               // end after this frame
   std::map<long, std::string> screenshots;  // frame -> PNG
-  bool headless = false;
 };
 
 // Runs frames until the app ends: the one place that fixes what happens in

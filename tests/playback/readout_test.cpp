@@ -1,13 +1,13 @@
 #include "playback/readout.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <map>
 
 #include "data/catalogue.h"
 #include "data/data_error.h"
+#include "temp_folder.h"
 
 namespace rp {
 namespace {
@@ -68,15 +68,13 @@ Json rhythm_doc() {
 }
 
 SoundList test_sounds() {
-  // The loader reads a file; each test program writes its own.
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("rp_readout_test_sounds_" + std::to_string(::getpid()) + ".json");
+  // The loader reads a file.
+  const test::TempFolder folder;
+  const auto file = folder.path() / "sounds.json";
   std::ofstream(file)
       << R"({"sounds": [{"index": 0, "name": "r1_s1"}, {"index": 1, "name": "r1_s2"},
                                        {"index": 2, "name": "klick_crash"}]})";
-  SoundList sounds = SoundList::load(file);
-  std::filesystem::remove(file);
-  return sounds;
+  return SoundList::load(file);
 }
 
 TEST(RhythmSheets, EachRecordingGetsItsBaseAndItsOwnTempo) {

@@ -97,8 +97,7 @@ int app_main(int argc, char** argv) {
     if (!trace) return fail(1, "--trace: " + problem);
   }
   FrameLoop& loop = app->attach(
-      *platform, trace.get(),
-      LoopSettings{.frames = o.frames, .screenshots = o.screenshots, .headless = o.headless},
+      *platform, trace.get(), LoopSettings{.frames = o.frames, .screenshots = o.screenshots},
       wav ? std::function<bool(const std::int16_t*, int)>(
                 [&wav](const std::int16_t* s, int n) { return wav->append(s, n); })
           : nullptr);
