@@ -21,7 +21,7 @@ struct RenderSummary {
 };
 
 // Renders each named sound of `book` to `out_dir`/NAME.flac, `jobs` at a time.
-// Every name must have a recording or click entry (see missing_entries).
+// Every name must have a recording or click entry (load_rhythm_book checks).
 RenderSummary render_sounds(const RhythmBook& book, const std::vector<std::string>& names,
                             const std::filesystem::path& out_dir, int jobs);
 

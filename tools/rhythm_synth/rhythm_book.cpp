@@ -111,15 +111,4 @@ RhythmBook load_rhythm_book(const std::filesystem::path& path,
   }
 }
 
-std::vector<std::string> missing_entries(const RhythmBook& book,
-                                         const std::vector<std::string>& sound_names) {
-  std::vector<std::string> problems;
-  for (const std::string& name : sound_names) {
-    if (!book.recordings.contains(name) && !book.clicks.contains(name)) {
-      problems.push_back(no_entry(name));
-    }
-  }
-  return problems;
-}
-
 }  // namespace rp::synth

@@ -35,9 +35,4 @@ RhythmBook parse_rhythm_book(const nlohmann::json& doc,
 RhythmBook load_rhythm_book(const std::filesystem::path& path,
                             const std::vector<std::string>& required = {});
 
-// Names in `sound_names` that have neither a recording nor a click entry,
-// as messages naming each sound.
-std::vector<std::string> missing_entries(const RhythmBook& book,
-                                         const std::vector<std::string>& sound_names);
-
 }  // namespace rp::synth

@@ -115,10 +115,13 @@ TEST(RhythmBook, MissingAndMalformedAreReportedTogether) {
 }
 
 TEST(RhythmBook, MissingRecordingIsNamed) {
-  RhythmBook book = parse_rhythm_book(good_book());
-  std::vector<std::string> problems = missing_entries(book, {"r1_s1", "r1_s2", "klick_crash"});
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find("\"r1_s2\""), std::string::npos) << problems[0];
+  try {
+    parse_rhythm_book(good_book(), {"r1_s1", "r1_s2", "klick_crash"});
+    FAIL();
+  } catch (const BookError& e) {
+    ASSERT_EQ(e.problems().size(), 1u) << e.what();
+    EXPECT_NE(e.problems()[0].find("\"r1_s2\""), std::string::npos) << e.problems()[0];
+  }
 }
 
 }  // namespace

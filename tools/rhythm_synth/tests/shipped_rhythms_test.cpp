@@ -10,10 +10,14 @@ namespace {
 const std::filesystem::path kData = RP_SOURCE_DATA_DIR;
 
 TEST(ShippedRhythms, EverySoundHasAnEntry) {
-  const RhythmBook book = load_rhythm_book(kData / "rhythms.json");
   const std::vector<std::string> names = load_sound_names(kData / "sounds.json");
   EXPECT_EQ(names.size(), 279u);
-  EXPECT_EQ(missing_entries(book, names), std::vector<std::string>{});
+  RhythmBook book;
+  try {
+    book = load_rhythm_book(kData / "rhythms.json", names);
+  } catch (const BookError& e) {
+    FAIL() << e.what();
+  }
   EXPECT_TRUE(book.clicks.contains("klick_crash"));
 }
 
