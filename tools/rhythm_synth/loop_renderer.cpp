@@ -72,16 +72,16 @@ ClickSound render_click(const Click& click) {
 
 std::vector<float> render_stroke(FrameKind instrument, const std::string& name, double velocity,
                                  std::uint64_t seed, bool dry) {
-  const bool goblet = instrument == FrameKind::kNone;
-  const Pattern pattern = goblet ? parse_drum_strokes(name) : parse_frame_strokes(name);
+  const StrokeLayer layer =
+      instrument == FrameKind::kNone ? StrokeLayer::kDrum : StrokeLayer::kFrame;
+  const Pattern pattern = parse_strokes(name, layer);
   if (pattern.size() != 1 || pattern.front().size() != 1) {
     throw std::invalid_argument("'" + name + "' is not a single stroke");
   }
   const SubHit hit = pattern.front().front();
   // A ghost plays as much softer than its full stroke as the notation says.
   const std::string full(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))));
-  const double full_velocity =
-      (goblet ? parse_drum_strokes(full) : parse_frame_strokes(full)).front().front().velocity;
+  const double full_velocity = parse_strokes(full, layer).front().front().velocity;
   Rng rng(seed);
   std::vector<float> wave =
       synth_voice(hit.voice, velocity * hit.velocity / full_velocity, 1.0, instrument, rng);

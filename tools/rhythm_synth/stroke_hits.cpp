@@ -52,14 +52,8 @@ Pattern pattern_of(const StrokeLine& line) {
   return pattern;
 }
 
-Pattern parse_drum_strokes(const std::string& text) {
-  return pattern_of(read_stroke_line(text, StrokeLayer::kDrum));
-}
-Pattern parse_frame_strokes(const std::string& text) {
-  return pattern_of(read_stroke_line(text, StrokeLayer::kFrame));
-}
-Pattern parse_clap_strokes(const std::string& text) {
-  return pattern_of(read_stroke_line(text, StrokeLayer::kClap));
+Pattern parse_strokes(const std::string& text, StrokeLayer layer) {
+  return pattern_of(read_stroke_line(text, layer));
 }
 
 }  // namespace rp::synth

@@ -13,8 +13,6 @@ Pattern pattern_of(const StrokeLine& line);
 
 // A layer's line of tokens (README.md gives them) as hits; a
 // std::invalid_argument names the offending token and its step.
-Pattern parse_drum_strokes(const std::string& text);
-Pattern parse_frame_strokes(const std::string& text);
-Pattern parse_clap_strokes(const std::string& text);
+Pattern parse_strokes(const std::string& text, StrokeLayer layer);
 
 }  // namespace rp::synth
