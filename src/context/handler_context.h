@@ -27,7 +27,7 @@ struct HandlerContext {
   double display_height = 1280;                 // pixels of the device's display
   const RhythmSheets* rhythm_sheets = nullptr;  // null: no rhythm is known
 
-  [[nodiscard]] int click_sound() const { return sounds.find("klick_crash"); }
+  [[nodiscard]] int click_sound() const { return sounds.click(); }
 };
 
 }  // namespace rp

@@ -46,7 +46,7 @@ Catalogue Catalogue::load(const std::filesystem::path& file, const SoundList& so
       entry.fail("sound index " + std::to_string(row.sound) + " is \"" + sounds.name(row.sound) +
                  "\", not \"" + row.recording + "\"");
     }
-    if (row.recording == "klick_crash") entry.fail("a pad cannot play the click sound");
+    if (row.recording == kClickSound) entry.fail("a pad cannot play the click sound");
     last_series = row.series;
     last_row = row.row;
     cat.by_type_[row.pad_type] = cat.rows_.size();

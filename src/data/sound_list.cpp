@@ -28,7 +28,7 @@ SoundList SoundList::load(const std::filesystem::path& file) {
     list.names_[index] = name;
     list.by_name_[name] = index;
   }
-  if (list.find("klick_crash") < 0) top.fail("no sound \"klick_crash\"");
+  if (list.click() < 0) top.fail(std::string("no sound \"") + kClickSound + "\"");
   return list;
 }
 

@@ -7,6 +7,9 @@
 
 namespace rp {
 
+// The sound of a button's press; every sound list has it, and no pad plays it.
+inline constexpr const char* kClickSound = "klick_crash";
+
 // The recordings by sound asset index. Some indices are unused (empty name).
 class SoundList {
  public:
@@ -15,6 +18,7 @@ class SoundList {
   [[nodiscard]] const std::string& name(int index) const;  // empty when unused
   [[nodiscard]] int size() const { return static_cast<int>(names_.size()); }
   [[nodiscard]] const std::vector<std::string>& names() const { return names_; }
+  [[nodiscard]] int click() const { return find(kClickSound); }
 
  private:
   std::vector<std::string> names_;

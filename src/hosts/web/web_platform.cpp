@@ -56,7 +56,7 @@ std::unique_ptr<PlatformBundle> make_web_platform(const AppData& data, const Run
   std::vector<int> rhythms;
   for (const PadRow& row : data.catalogue.rows()) rhythms.push_back(row.sound);
   std::vector<int> others;
-  if (const int click = data.sounds.find("klick_crash"); click >= 0) others.push_back(click);
+  if (const int click = data.sounds.click(); click >= 0) others.push_back(click);
   bundle->recordings = std::make_shared<WebRecordingStore>(rhythms, others);
   bundle->hooks = std::make_unique<WebHooks>(mixer);
 
