@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "rhythm_synth/render_jobs.h"
-#include "rhythm_synth/rhythm_book.h"
-#include "rhythm_synth/sound_list.h"
+#include "synth/rhythm_book.h"
+#include "synth/sound_list.h"
 #include "rhythm_synth/stroke_command.h"
 
 int main(int argc, char** argv) {

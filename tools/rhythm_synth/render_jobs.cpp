@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "rhythm_synth/flac_writer.h"
-#include "rhythm_synth/loop_renderer.h"
+#include "synth/loop_renderer.h"
 
 namespace rp::synth {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "rhythm_synth/rhythm_types.h"
+#include "synth/rhythm_types.h"
 
 namespace rp::synth {
 

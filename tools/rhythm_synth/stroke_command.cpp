@@ -7,7 +7,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "rhythm_synth/loop_renderer.h"
+#include "synth/loop_renderer.h"
 
 namespace rp::synth {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "common/splitmix64.h"
+#include "runtime/splitmix64.h"
 
 namespace rp {
 

@@ -1,4 +1,5 @@
 #include "rhythm_synth/flac_writer.h"
+#include "synth/pcm16.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

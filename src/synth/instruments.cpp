@@ -1,0 +1,228 @@
+#include "synth/instruments.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "synth/filters.h"
+#include "synth/jingles.h"
+#include "synth/membrane.h"
+#include "synth/resonator_bank.h"
+
+namespace rp::synth {
+namespace {
+
+// How a hand plays one kind of stroke; contact and glide at full force. The
+// tables below write a shape as one row in this order.
+struct StrokeShape {
+  double radius;        // 0 centre, 1 rim
+  double contact_hard;  // ms, at velocity 1
+  double contact_soft;  // ms, at velocity 0
+  double damping;       // 1 / T60 a resting hand adds
+  double level;
+  double glide;  // tension bend at velocity 1, frequency factor - 1
+  double slap;   // share of the skin's slap noise during contact
+};
+
+// Ceramic or metal goblet, 22 cm head, air in the bowl and neck.
+constexpr HeadModel kGobletHead{.f01 = 480.0,
+                                .air_loading = 0.6,
+                                .stiffness = 0.002,
+                                .t60 = 0.55,
+                                .t60_khz = 0.4,
+                                .body_hz = 100.0,
+                                .body_t60 = 0.72,
+                                .body_coupling = 0.3,
+                                .brightness = 0.8};
+
+StrokeShape goblet_shape(Voice voice) {
+  switch (voice) {
+    case Voice::kDoum:  // flat fingers near the centre, lifted at once
+      return {0.08, 1.6, 8.0, 0.0, 1.0, 0.03, 0.02};
+    case Voice::kKa:  // the weak hand's fingertips at the rim
+      return {0.92, 0.7, 1.5, 0.3, 0.5, 0.004, 0.1};
+    default:  // tek: the strong hand's ring finger snaps on the rim
+      return {0.93, 0.6, 1.5, 0.0, 0.55, 0.005, 0.12};
+  }
+}
+
+struct FrameDrum {
+  HeadModel head;     // a frame has no body: its body fields stay 0
+  JingleSet jingles;  // no pairs: no jingles
+  double jingle_level;
+  bool snares;
+  double gain;  // the head's level against the goblet drum
+  StrokeShape bass, slap, tap;
+};
+
+const FrameDrum& frame_drum(FrameKind kind) {
+  // Riq: 22 cm, tight head, five pairs of brass cymbals.
+  static const FrameDrum riq{
+      .head = {.f01 = 205.0,
+               .air_loading = 0.35,
+               .stiffness = 0.0006,
+               .t60 = 0.35,
+               .t60_khz = 0.15,
+               .brightness = 0.3},
+      .jingles = {.partials = {3350, 4920, 5040, 6420, 6830, 8270, 9650, 11100, 11420},
+                  .pairs = 5,
+                  .t60 = 0.32,
+                  .detune = 0.012},
+      .jingle_level = 0.28,
+      .snares = false,
+      .gain = 0.35,
+      .bass = {0.15, 3.0, 7.0, 1.5, 0.8, 0.01, 0.02},
+      .slap = {0.9, 0.4, 1.2, 3.0, 0.7, 0.003, 0.25},
+      .tap = {0.95, 1.2, 2.5, 6.0, 0.15, 0.0, 0.1}};
+  // Daf: 50 cm, deep, rings of metal inside the frame.
+  static const FrameDrum daf{.head = {.f01 = 68.0,
+                                      .air_loading = 0.5,
+                                      .stiffness = 0.0004,
+                                      .t60 = 0.7,
+                                      .t60_khz = 0.18,
+                                      .brightness = 0.2},
+                             .jingles = {.partials = {2450, 3620, 4710, 5930, 7340, 8810},
+                                         .pairs = 4,
+                                         .t60 = 0.25,
+                                         .detune = 0.02},
+                             .jingle_level = 0.45,
+                             .snares = false,
+                             .gain = 0.33,
+                             .bass = {0.2, 4.0, 9.0, 0.3, 1.0, 0.012, 0.02},
+                             .slap = {0.92, 0.5, 1.4, 1.0, 0.7, 0.003, 0.25},
+                             .tap = {0.95, 1.5, 3.0, 4.0, 0.15, 0.0, 0.1}};
+  // Bendir: 40 cm, thin head, gut snares across the inside.
+  static const FrameDrum bendir{.head = {.f01 = 88.0,
+                                         .air_loading = 0.45,
+                                         .stiffness = 0.0004,
+                                         .t60 = 0.6,
+                                         .t60_khz = 0.16,
+                                         .brightness = 0.2},
+                                .jingles = {.partials = {}, .pairs = 0, .t60 = 0.0, .detune = 0.0},
+                                .jingle_level = 0.0,
+                                .snares = true,
+                                .gain = 0.2,
+                                .bass = {0.2, 2.5, 8.0, 0.3, 1.0, 0.01, 0.02},
+                                .slap = {0.9, 0.5, 1.4, 1.0, 0.7, 0.003, 0.25},
+                                .tap = {0.9, 1.2, 2.5, 2.0, 0.3, 0.0, 0.1}};
+  switch (kind) {
+    case FrameKind::kDaf:
+      return daf;
+    case FrameKind::kBendir:
+      return bendir;
+    default:
+      return riq;
+  }
+}
+
+std::vector<Resonance> struck_modes(const HeadModel& head, double tune, const StrokeShape& shape,
+                                    double force, Rng& rng, Strike& strike) {
+  // No two strokes land on the same spot or with the same contact. Near the
+  // rim a hand finds the edge by feel, so the spread narrows towards it.
+  const double spread = 0.005 + 0.1 * (1.0 - shape.radius);
+  strike.radius = std::clamp(shape.radius + spread * rng.symmetric(), 0.0, 0.97);
+  const double contact_ms = shape.contact_soft + (shape.contact_hard - shape.contact_soft) * force;
+  strike.contact_s = contact_ms * 1e-3 * (1.0 + 0.1 * rng.symmetric());
+  strike.damping = shape.damping;
+  strike.glide = shape.glide * force * force;
+  return head_modes(head, tune, strike);
+}
+
+// Energy a force pulse of `contact_s` leaves in the modes: each mode hears
+// the raised cosine's spectrum at its frequency, and rings for its T60.
+double excited_energy(const std::vector<Resonance>& modes, double contact_s) {
+  double energy = 0;
+  for (const Resonance& m : modes) {
+    const double x = m.freq * contact_s;
+    const double sinc = x < 1e-9 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
+    const double pulse = std::abs(1.0 - x * x) < 1e-6 ? 0.5 : sinc / (1.0 - x * x);
+    energy += m.gain * m.gain * pulse * pulse * m.t60;
+  }
+  return energy;
+}
+
+// A hand's force saturates: past a moderate stroke, more effort shortens the
+// contact (brighter) far more than it raises the head's swing.
+double hand_level(double velocity) {
+  constexpr double kKnee = 0.6;
+  const double v = std::max(0.0, velocity);
+  if (v <= kKnee) return std::pow(v, 0.6);
+  return std::pow(kKnee, 0.6) * std::pow(v / kKnee, 0.2);
+}
+
+// The head's answer to one hand: a force pulse through its modes, and the
+// slap of skin on skin while they touch.
+std::vector<float> strike_head(const HeadModel& head, double tune, const StrokeShape& shape,
+                               double velocity, Rng& rng, double tail_s = 0.0) {
+  const double force = std::clamp(velocity, 0.0, 1.0);
+  Strike strike{};
+  const std::vector<Resonance> modes = struck_modes(head, tune, shape, force, rng, strike);
+  ResonatorBank bank(modes, {strike.glide, 0.025});
+  std::vector<float> pulse = contact_pulse(strike.contact_s);
+  // Level grows a little slower than force: a harder stroke spends more of
+  // itself in the high modes, which die faster.
+  // A soft stroke's long contact leaves the high modes out; the ear hears it
+  // darker, but not as much quieter as the lost energy alone would make it.
+  const double dark = excited_energy(modes, shape.contact_hard * 1e-3) /
+                      std::max(1e-30, excited_energy(modes, strike.contact_s));
+  const double amplitude = shape.level * hand_level(velocity) * 0.05 * std::pow(dark, 0.4);
+  for (float& p : pulse) p *= static_cast<float>(amplitude);
+  const double length = strike.contact_s + std::min(2.0, std::max(bank.ring_seconds(), tail_s));
+  std::vector<float> out(static_cast<std::size_t>(length * kSampleRate), 0.0f);
+  bank.render(pulse, out);
+  Bandpass skin(1800.0 / std::max(0.3, strike.contact_s * 1e3), 0.7);
+  const double slap = shape.slap * amplitude * 4.0;
+  for (std::size_t i = 0; i < pulse.size() * 2 && i < out.size(); ++i) {
+    const double env = std::sin(std::numbers::pi * i / (pulse.size() * 2.0));
+    out[i] += static_cast<float>(slap * env * skin(rng.symmetric()));
+  }
+  return out;
+}
+
+// Snares lie on the head and are thrown off by it: they buzz whenever the
+// head swings further than their rest, for as long as it does, and the
+// harder the stroke, the longer and louder.
+void add_snares(std::vector<float>& out, Rng& rng) {
+  Lowpass motion(400.0);
+  Bandpass buzz(2600.0, 0.9);
+  Bandpass body(5200.0, 1.4);
+  constexpr double kRest = 0.02;
+  for (float& s : out) {
+    const double swing = std::max(0.0, std::abs(motion(s)) - kRest);
+    const double noise = rng.symmetric();
+    s += static_cast<float>(swing * 2.5 * (buzz(noise) + 0.5 * body(noise)));
+  }
+}
+
+}  // namespace
+
+std::vector<float> goblet_stroke(Voice voice, double velocity, double tune, Rng& rng) {
+  return strike_head(kGobletHead, tune, goblet_shape(voice), velocity, rng);
+}
+
+std::vector<double> goblet_mode_freqs(Voice voice, double tune) {
+  Strike strike{goblet_shape(voice).radius, 1e-3, goblet_shape(voice).damping, 0.0};
+  std::vector<double> freqs;
+  for (const Resonance& m : head_modes(kGobletHead, tune, strike)) freqs.push_back(m.freq);
+  return freqs;
+}
+
+std::vector<float> frame_stroke(Voice voice, double velocity, FrameKind kind, Rng& rng) {
+  const FrameDrum& drum = frame_drum(kind);
+  const StrokeShape& shape = voice == Voice::kFrameBass   ? drum.bass
+                             : voice == Voice::kFrameSlap ? drum.slap
+                                                          : drum.tap;
+  const double tail = drum.jingles.pairs > 0 ? drum.jingles.t60 * 1.6 : 0.0;
+  std::vector<float> out = strike_head(drum.head, 1.0, shape, velocity, rng, tail);
+  if (drum.snares) add_snares(out, rng);
+  for (float& s : out) s = static_cast<float>(s * drum.gain);
+  if (drum.jingles.pairs > 0) {
+    // A rim stroke or a shake throws the jingles harder than a centre stroke.
+    const double throw_share = voice == Voice::kFrameBass ? 0.35 : 1.0;
+    const double energy = std::clamp(velocity, 0.0, 1.2) * throw_share;
+    add_jingles(out, drum.jingles, energy, drum.jingle_level * energy, rng);
+  }
+  return out;
+}
+
+}  // namespace rp::synth

@@ -1,0 +1,92 @@
+#include "synth/loop_renderer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+
+#include "synth/arrangement.h"
+#include "synth/filters.h"
+#include "synth/pcm16.h"
+#include "synth/random.h"
+#include "synth/room.h"
+#include "synth/stroke_hits.h"
+#include "synth/voices.h"
+
+namespace rp::synth {
+namespace {
+
+// Level of one stroke as it leaves the instrument, before a loop is brought
+// to its loudness: about the gain a typical loop gets.
+constexpr double kStrokeGain = 2.0;
+
+// A 60 ms click is metered as one 400 ms block, mostly silence: brought to
+// the loops' loudness that way it would be limited hard. It stops short of
+// the target instead, limited by no more than this.
+constexpr double kClickLimitingDb = 2.0;
+
+// The hum and hiss of a quiet room and its microphone, far under the drums.
+void add_room_tone(std::vector<float>& x, Rng& rng) {
+  Lowpass rumble(180.0), rumble2(180.0);
+  const double hiss = std::pow(10.0, -88.0 / 20.0) * std::sqrt(3.0);
+  const double hum = std::pow(10.0, -62.0 / 20.0) * std::sqrt(3.0);
+  for (float& s : x) {
+    s += static_cast<float>(hiss * rng.symmetric() + hum * rumble2(rumble(rng.symmetric())));
+  }
+}
+
+}  // namespace
+
+Loop render_recording(const Recording& recording) {
+  const Arrangement plan = arrange(recording);
+  Loop loop;
+  loop.cycle_samples = plan.cycle_samples;
+  loop.cycles = plan.cycles;
+  const std::int64_t length = plan.loop_samples();
+  std::vector<float> ring(static_cast<std::size_t>(length), 0.0f);
+  // The noise of the strokes has its own stream, so a change of timbre code
+  // does not move the strokes in time.
+  Rng noise(name_seed(recording.name) * 31 + recording.variation.seed);
+  for (const Hit& hit : plan.hits) {
+    std::vector<float> wave = synth_voice(hit.voice, hit.velocity, hit.tune, plan.frame, noise);
+    std::int64_t at = ((hit.at % length) + length) % length;
+    for (float s : wave) {
+      ring[static_cast<std::size_t>(at)] += static_cast<float>(s * kStrokeGain);
+      if (++at == length) at = 0;
+    }
+  }
+  add_room_ring(ring);
+  add_room_tone(ring, noise);
+  loop.levelling = level_to_target(ring, true);
+  dither_for_16_bits(ring, noise);
+  loop.samples = std::move(ring);
+  return loop;
+}
+
+ClickSound render_click(const Click& click) {
+  Rng rng(name_seed(click.name));
+  ClickSound out{synth_click(click.ms, click.freq, rng), {}};
+  out.levelling = level_to_target(out.samples, false, kClickLimitingDb);
+  return out;
+}
+
+std::vector<float> render_stroke(FrameKind instrument, const std::string& name, double velocity,
+                                 std::uint64_t seed, bool dry) {
+  const StrokeLayer layer =
+      instrument == FrameKind::kNone ? StrokeLayer::kDrum : StrokeLayer::kFrame;
+  const Pattern pattern = parse_strokes(name, layer);
+  if (pattern.size() != 1 || pattern.front().size() != 1) {
+    throw std::invalid_argument("'" + name + "' is not a single stroke");
+  }
+  const SubHit hit = pattern.front().front();
+  // A ghost plays as much softer than its full stroke as the notation says.
+  const std::string full(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))));
+  const double full_velocity = parse_strokes(full, layer).front().front().velocity;
+  Rng rng(seed);
+  std::vector<float> wave =
+      synth_voice(hit.voice, velocity * hit.velocity / full_velocity, 1.0, instrument, rng);
+  for (float& s : wave) s = static_cast<float>(s * kStrokeGain);
+  return dry ? wave : in_room(std::move(wave));
+}
+
+}  // namespace rp::synth

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "synth/loudness.h"
+#include "synth/rhythm_types.h"
+
+namespace rp::synth {
+
+struct Loop {
+  std::vector<float> samples;  // mono, kSampleRate, at kTargetLufs, dithered for 16 bits
+  std::int64_t cycle_samples = 0;
+  int cycles = 0;
+  Levelling levelling;
+};
+
+// Renders a whole number of cycles. Strokes, room and limiter work on a ring
+// the length of the loop, so the tails of the last strokes continue from the
+// first sample and the loop plays on across its seam without a step.
+Loop render_recording(const Recording& recording);
+
+// The interface click, not looped, at the loops' loudness.
+struct ClickSound {
+  std::vector<float> samples;
+  Levelling levelling;
+};
+ClickSound render_click(const Click& click);
+
+// One stroke as the loops play it, in the room unless `dry`, until it has
+// died away. Lower-case (ghost) names play softer, as in the notation.
+std::vector<float> render_stroke(FrameKind instrument, const std::string& name, double velocity,
+                                 std::uint64_t seed, bool dry);
+
+}  // namespace rp::synth
