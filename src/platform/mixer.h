@@ -52,11 +52,11 @@ class Mixer {
   // Starts a voice of `sound` that plays `intro` once, when it has samples
   // (the count-in), and then `loop` looped, gaplessly, under the sound's rate
   // and gain as play() does.
-  virtual void play_made(int sound, MadeLoop loop, MadeLoop intro, int priority) {}
+  virtual void play_made(int /*sound*/, MadeLoop /*loop*/, MadeLoop /*intro*/, int /*priority*/) {}
   // The newest voice of `sound` goes over to `loop` at its next cycle
   // boundary (after its intro, if it is still in one): sample-exact, with no
   // gap and no overlap. Nothing when no voice of `sound` plays.
-  virtual void swap_at_cycle(int sound, MadeLoop loop) {}
+  virtual void swap_at_cycle(int /*sound*/, MadeLoop /*loop*/) {}
 };
 
 }  // namespace rp
