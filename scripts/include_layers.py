@@ -2,7 +2,8 @@
 """Fails when an #include of src/ runs up the layers, or across features.
 
 The layers, bottom first: the platform's interfaces (src/platform/*.h and
-their backend-free pieces), the frame runtime, the data readers, the
+their backend-free pieces), the frame runtime, the data readers, the rhythm
+synthesizer (src/synth/, platform-free, which backends run), the
 backends (src/platform/NAME/), the handlers' context, the features, the app
 core, the hosts. A file includes only its own layer and those below; a
 feature includes another feature only where FEATURE_USES says so.
@@ -11,7 +12,7 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["platform interfaces", "runtime", "data", "backends", "context", "features", "app",
+LAYERS = ["platform interfaces", "runtime", "data", "synth", "backends", "context", "features", "app",
           "hosts"]
 FEATURES = {"ads", "controls", "launch", "links", "navigation", "playback"}
 # The region and blue buttons tick the advert counter.
@@ -24,7 +25,7 @@ def layer(path):
         return "platform interfaces" if len(parts) == 2 else "backends"
     if parts[0] in FEATURES:
         return "features"
-    return {"runtime": "runtime", "data": "data", "context": "context", "app": "app",
+    return {"runtime": "runtime", "data": "data", "synth": "synth", "context": "context", "app": "app",
             "hosts": "hosts"}[parts[0]]
 
 
