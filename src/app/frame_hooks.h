@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pointer.h"
-#include "platform/renderer.h"
+#include "ports/pointer.h"
+#include "ports/renderer.h"
 
 namespace rp {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/rhythm_sheets.h"
-#include "platform/mixer.h"
+#include "ports/mixer.h"
 
 namespace rp {
 

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "launch/availability_gate.h"
-#include "platform/system_clock.h"
 #include "platform/web/browser_device.h"
 #include "platform/web/canvas_renderer.h"
 #include "platform/web/fetch_http_client.h"
@@ -11,6 +10,7 @@
 #include "platform/web/page_input.h"
 #include "platform/web/web_audio_mixer.h"
 #include "platform/web/web_recording_store.h"
+#include "ports/system_clock.h"
 
 namespace rp {
 

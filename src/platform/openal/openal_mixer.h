@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/mixer.h"
 #include "platform/openal/openal_output.h"
 #include "platform/openal/sound_bank.h"
 #include "platform/openal/underrun_counter.h"
-#include "platform/voice_slots.h"
+#include "ports/device.h"
+#include "ports/mixer.h"
+#include "ports/voice_slots.h"
 
 namespace rp {
 

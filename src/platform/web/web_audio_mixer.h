@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/mixer.h"
-#include "platform/voice_slots.h"
+#include "ports/mixer.h"
+#include "ports/voice_slots.h"
 
 namespace rp {
 
