@@ -7,14 +7,14 @@
 
 namespace rp {
 
-// Where a playing voice stands in its recording, in sample frames of the
-// recording (its own sample rate, before any rate change).
-struct VoicePosition {
+// Where a mixer slot that plays a sound stands in its recording, in sample
+// frames of the recording (its own sample rate, before any rate change).
+struct SlotPosition {
   std::int64_t frame = 0;   // 0 .. length - 1; a loop wraps back to 0
   std::int64_t length = 0;  // frames in the recording
-  double rate = 1;          // the playback-rate factor the voice plays at now
+  double rate = 1;          // the playback-rate factor the slot plays at now
   // A made loop (below): its tempo over the recording's own, and whether the
-  // voice is still in its intro (the count-in), where `frame` and `length`
+  // slot is still in its intro (the count-in), where `frame` and `length`
   // are the intro's. A recording plays at tempo 1 with no intro.
   double tempo = 1;
   bool intro = false;
@@ -46,7 +46,7 @@ class Mixer {
   // its next block), with the recording's length and the voice's rate.
   // Nothing when no voice of `sound` plays (never started, ended, or silenced
   // by stop_all). A query, not an operation: it changes nothing.
-  virtual std::optional<VoicePosition> position(int sound) = 0;
+  virtual std::optional<SlotPosition> position(int sound) = 0;
 
   // Made loops; a mixer that cannot play them ignores them.
   // Starts a voice of `sound` that plays `intro` once, when it has samples

@@ -12,7 +12,7 @@ class NullMixer : public Mixer {
   void stop_all() override {}
   void set_pitch(int, double) override {}
   void set_gain(int, double, double) override {}
-  std::optional<VoicePosition> position(int) override { return std::nullopt; }
+  std::optional<SlotPosition> position(int) override { return std::nullopt; }
 };
 
 }  // namespace rp

@@ -24,7 +24,7 @@ class TracingMixer : public Mixer {
   void set_pitch(int sound, double factor) override;
   void set_gain(int sound, double gain, double fade_ms) override;
   // Not recorded: a query changes nothing.
-  std::optional<VoicePosition> position(int sound) override { return inner_.position(sound); }
+  std::optional<SlotPosition> position(int sound) override { return inner_.position(sound); }
 
  private:
   Mixer& inner_;
