@@ -22,11 +22,12 @@ def percussive_over_harmonic_db(x, seconds=0.02, rate=RATE):
                           boundary=None, padded=True)
     power = np.abs(spec) ** 2
     harmonic = median_filter(power, size=(1, MEDIAN), mode="nearest")
-    percussive = median_filter(power, size=(MEDIAN, 1), mode="nearest")
+    percussive = median_filter(power, size=(MEDIAN, 1), mode="mirror")
     total = harmonic + percussive + 1e-30
     t0 = FFT * 2 / rate
-    # Frames whose centre lies within the first `seconds` after the onset.
-    keep = (times >= t0) & (times < t0 + seconds)
+    # Frames that start at or after the onset and within `seconds` of it.
+    starts = times - FFT / 2 / rate
+    keep = (starts >= t0 - 1e-9) & (starts < t0 + seconds)
     p = np.sum(power[:, keep] * percussive[:, keep] / total[:, keep])
     h = np.sum(power[:, keep] * harmonic[:, keep] / total[:, keep])
     return float(10 * np.log10(max(p, 1e-30) / max(h, 1e-30)))
