@@ -6,31 +6,24 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <numbers>
+#include <optional>
 #include <stdexcept>
 
+#include "synth/loop_loudness.h"
+#include "synth/peak_limiter.h"
 #include "synth/rhythm_types.h"
-#include "synth/ring.h"
 
 namespace rp::synth {
 namespace {
 
-constexpr double kLookaheadSeconds = 0.002;
-constexpr double kReleaseSeconds = 0.08;
-
 double db(double x) { return 20.0 * std::log10(x); }
 double from_db(double d) { return std::pow(10.0, d / 20.0); }
 
-double peak(const std::vector<float>& x) {
+double sample_peak(const std::vector<float>& x) {
   float p = 0;
   for (float s : x) p = std::max(p, std::abs(s));
-  return p;
-}
-
-void scale(std::vector<float>& x, double gain) {
-  for (float& s : x) s = static_cast<float>(s * gain);
+  return std::max<double>(p, 1e-12);
 }
 
 using LoudnessMeter = std::unique_ptr<ebur128_state, void (*)(ebur128_state*)>;
@@ -47,6 +40,12 @@ LoudnessMeter run_meter(const std::vector<float>& samples, int mode) {
     ebur128_add_frames_float(state.get(), silence.data(), silence.size());
   }
   return state;
+}
+
+double true_peak_dbtp(const std::vector<float>& samples) {
+  double tp = 0;
+  ebur128_true_peak(run_meter(samples, EBUR128_MODE_TRUE_PEAK).get(), 0, &tp);
+  return db(std::max(tp, 1e-12));
 }
 
 double integrated_lufs(const std::vector<float>& samples) {
@@ -81,170 +80,68 @@ double measure_loop_lufs(const std::vector<float>& loop) {
   return lufs;
 }
 
-// The highest magnitude around each sample, reconstructed at quarter-sample
-// steps with a windowed-sinc interpolator: peaks between samples count too.
-std::vector<float> peaks_between_samples(const std::vector<float>& x, bool ring) {
-  constexpr int kTaps = 8;
-  constexpr int kCentre = kTaps / 2 - 1;  // the tap on the sample itself
-  constexpr double kHalfWidth = kTaps / 2.0;
-  static const auto kernel = [] {
-    std::array<std::array<double, kTaps>, 3> k{};
-    for (int q = 0; q < 3; ++q) {
-      const double frac = (q + 1) * 0.25;
-      for (int t = 0; t < kTaps; ++t) {
-        const double d = t - kCentre - frac;
-        const double sinc = std::sin(std::numbers::pi * d) / (std::numbers::pi * d);
-        const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * d / kHalfWidth);
-        k[q][t] = sinc * window;
-      }
-    }
-    return k;
-  }();
-  const auto n = static_cast<std::int64_t>(x.size());
-  auto at = [&](std::int64_t i) -> double {
-    if (i >= 0 && i < n) return x[static_cast<std::size_t>(i)];
-    return ring ? x[Ring::wrap(i, n)] : 0.0;
-  };
-  auto linear = [&](std::int64_t i) -> double {
-    return i >= 0 && i < n ? x[static_cast<std::size_t>(i)] : 0.0;
-  };
-  auto highest = [&](std::int64_t i, auto&& sample) {
-    double top = std::abs(sample(i));
-    for (const auto& k : kernel) {
-      double v = 0;
-      for (int t = 0; t < kTaps; ++t) v += k[t] * sample(i + t - kCentre);
-      top = std::max(top, std::abs(v));
-    }
-    return top;
-  };
-  std::vector<float> peaks(x.size());
-  for (std::int64_t i = 0; i < n; ++i) {
-    double top = highest(i, at);
-    // A file played from its start also rises from silence: a meter that
-    // reads it once sees a step there, and so does a player's first pass.
-    constexpr std::int64_t kEdge = std::int64_t{2} * kTaps;
-    if (ring && (i < kEdge || i >= n - kEdge)) top = std::max(top, highest(i, linear));
-    peaks[static_cast<std::size_t>(i)] = static_cast<float>(top);
-  }
-  return peaks;
-}
-
-double limit_peaks(std::vector<float>& x, double ceiling, bool ring, double hold_s) {
-  const auto n = static_cast<std::int64_t>(x.size());
-  // Peaks between samples stay well within 3 dB of the samples around them.
-  if (n == 0 || peak(x) < ceiling * 0.7) return 0.0;
-  const auto look = static_cast<std::int64_t>(kLookaheadSeconds * kSampleRate);
-  const auto hold = static_cast<std::int64_t>(hold_s * kSampleRate);
-  const std::vector<float> peaks = peaks_between_samples(x, ring);
-  auto need = [&](std::int64_t i) {
-    if (!ring && (i < 0 || i >= n)) return 1.0;
-    const float s = peaks[Ring::wrap(i, n)];
-    return s > ceiling ? ceiling / s : 1.0;
-  };
-  // Lowest gain needed from `hold` samples back to `look` ahead (a sliding
-  // minimum), then averaged over `look`, so the gain is down in time for
-  // every peak and stays down through its stroke.
-  std::vector<double> lowest(static_cast<std::size_t>(n + look));  // from index -look
-  std::deque<std::pair<std::int64_t, double>> window;
-  for (std::int64_t j = -look - hold; j < n + look; ++j) {
-    const double g = need(j);
-    while (!window.empty() && window.back().second >= g) window.pop_back();
-    window.emplace_back(j, g);
-    const std::int64_t i = j - look;  // window [i, j] is complete
-    while (window.front().first < i - hold) window.pop_front();
-    if (i >= -look) lowest[static_cast<std::size_t>(i + look)] = window.front().second;
-  }
-  std::vector<double> gain(static_cast<std::size_t>(n));
-  double sum = 0;
-  for (std::int64_t i = -look; i < n; ++i) {
-    sum += lowest[static_cast<std::size_t>(i + look)];
-    if (i >= 0) {
-      gain[static_cast<std::size_t>(i)] = sum / static_cast<double>(look + 1);
-      sum -= lowest[static_cast<std::size_t>(i)];
-    }
-  }
-  // Slow recovery; on a ring the second pass starts from the end's state.
-  const double release = 1.0 - std::exp(-1.0 / (kReleaseSeconds * kSampleRate));
-  double g = 1.0, deepest = 1.0;
-  for (int pass = ring ? 0 : 1; pass < 2; ++pass) {
-    for (std::int64_t i = 0; i < n; ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      g = std::min(gain[k], g + (1.0 - g) * release);
-      if (pass == 1) {
-        x[k] = static_cast<float>(x[k] * g);
-        deepest = std::min(deepest, g);
-      }
-    }
-  }
-  return -db(deepest);
-}
-
 Levelling level_to_target(std::vector<float>& x, bool ring, const LevelSettings& settings) {
   Levelling out;
-  const Level before = measure_level(x);
-  if (!std::isfinite(before.lufs)) {
-    out.result = before;
+  // A loop is levelled as it plays; a sound played once, as it stands.
+  LoopLoudness loop_meter;
+  auto loudness = [&](const std::vector<float>& s) {
+    return ring ? loop_meter.lufs(s) : integrated_lufs(s);
+  };
+  PeakLimiter limiter(x, ring, settings.hold_s);
+  const double lufs = loudness(x);
+  if (!std::isfinite(lufs)) {
+    out.result = {lufs, db(std::max<double>(limiter.highest(), 1e-12))};
     return out;
   }
-  // A loop is levelled as it plays. Metering it repeated to 20 s each
-  // round would be slow, so the rounds meter one pass and add how far the
-  // loop as it plays reads from it; the end checks that against the real
-  // thing, since limiting moves it a little.
-  double as_played = ring ? measure_loop_lufs(x) - before.lufs : 0.0;
-  auto loudness = [&as_played](const std::vector<float>& s) {
-    return integrated_lufs(s) + as_played;
-  };
-  const double lufs = before.lufs + as_played;
   // A sound whose peaks stand too far over its loudness plays quieter than
   // the target rather than be limited by more than it allows.
-  const double needed = before.true_peak + (settings.target_lufs - lufs) - kTruePeakCeilingDbtp;
+  const bool bounded = std::isfinite(settings.most_limiting_db);
+  const double peak = bounded ? true_peak_dbtp(x) : db(limiter.highest());
+  const double needed = peak + (settings.target_lufs - lufs) - kTruePeakCeilingDbtp;
   const double target = settings.target_lufs - std::max(0.0, needed - settings.most_limiting_db);
   out.gain_db = target - lufs;
-  scale(x, from_db(out.gain_db));
-  const double unlimited_peak = peak(x);
   // Limiting lowers the loudness a little: the gain before the limiter is
   // raised until the limited sound is on target, and the ceiling lowered if
-  // a true peak still slips over it.
-  const std::vector<float> unlimited = x;
-  double boost = 0, ceiling = kTruePeakCeilingDbtp - 0.05;
-  // The gain is searched between a try that was too quiet and one too loud
-  // (false position): limited hard, loudness follows the gain far less than
-  // 1:1, and a plain secant can overshoot into heavier limiting.
+  // a true peak still slips over it. Limited hard, loudness follows the
+  // gain far less than 1:1: the secant through the last two tries, kept
+  // within the tries that were too quiet and too loud.
   struct Try {
     double boost = 0, miss = 0;
-    bool made = false;
   };
-  Try quiet, loud;
-  int checks = 0;
+  std::optional<Try> last, quiet, loud;
+  double boost = 0, ceiling = kTruePeakCeilingDbtp - 0.05;
+  std::vector<float> limited;
+  bool checked = false;
   for (int round = 0; round < 40; ++round) {
-    x = unlimited;
-    scale(x, from_db(boost));
-    limit_peaks(x, from_db(ceiling), ring, settings.hold_s);
-    const double miss = target - loudness(x);
+    limiter.apply(x, from_db(out.gain_db + boost), from_db(ceiling), limited);
+    const double miss = target - loudness(limited);
     if (std::abs(miss) > 0.02) {
-      (miss > 0 ? quiet : loud) = Try{boost, miss, true};
-      if (quiet.made && loud.made) {
-        boost = quiet.boost + quiet.miss * (loud.boost - quiet.boost) / (quiet.miss - loud.miss);
-      } else {
-        boost += std::clamp(miss * 2.0, -6.0, 6.0);
+      const Try now{boost, miss};
+      (miss > 0 ? quiet : loud) = now;
+      double slope = 1.0;
+      if (last && last->boost != boost) slope = (last->miss - miss) / (boost - last->boost);
+      last = now;
+      boost += miss / std::clamp(slope, 0.2, 1.0);
+      if (quiet && loud && (boost <= quiet->boost || boost >= loud->boost)) {
+        boost = 0.5 * (quiet->boost + loud->boost);
       }
       continue;
     }
-    const double over = measure_level(x).true_peak - kTruePeakCeilingDbtp;
-    quiet.made = loud.made = false;  // what follows changes the measure
-    if (over > 0) {
-      ceiling -= over + 0.02;
-      continue;
+    const double top = true_peak_dbtp(limited);
+    checked = top <= kTruePeakCeilingDbtp;
+    if (checked) {
+      out.result = {target - miss, top};
+      break;
     }
-    if (!ring) break;
-    const double played = measure_loop_lufs(x);
-    if (std::abs(target - played) <= 0.02 || checks++ == 2) break;
-    as_played += played - loudness(x);
+    ceiling -= top - kTruePeakCeilingDbtp + 0.02;
+    last = quiet = loud = std::nullopt;  // a lower ceiling changes the curve
   }
+  // How far the peaks stand under where the first gain put them.
+  const double unlimited_peak = db(sample_peak(x)) + out.gain_db;
   out.gain_db += boost;
-  out.result = measure_level(x);
-  if (ring) out.result.lufs = measure_loop_lufs(x);
-  out.limiting_db = std::max(0.0, db(unlimited_peak) - db(peak(x)));
+  x = std::move(limited);
+  out.limiting_db = std::max(0.0, unlimited_peak - db(sample_peak(x)));
+  if (!checked) out.result = {loudness(x), true_peak_dbtp(x)};
   return out;
 }
 

@@ -28,7 +28,7 @@ double measure_loop_lufs(const std::vector<float>& loop);
 
 struct Levelling {
   double gain_db = 0;      // gain that brought the sound to the target
-  double limiting_db = 0;  // how far the limiter pulled the highest peak down
+  double limiting_db = 0;  // how far the highest peak ends under where the gain alone put it
   Level result{};
 };
 
@@ -45,10 +45,5 @@ struct LevelSettings {
 // end to the start, so a loop's seam is left alone.
 Levelling level_to_target(std::vector<float>& samples, bool ring,
                           const LevelSettings& settings = {});
-
-// True-peak limiter with a short look-ahead: the gain ramps down ahead of
-// each peak, holds for `hold_s` and recovers slowly after it. Returns the
-// largest cut in dB.
-double limit_peaks(std::vector<float>& samples, double ceiling, bool ring, double hold_s = 0.0);
 
 }  // namespace rp::synth
