@@ -79,16 +79,18 @@ PeakLimiter::PeakLimiter(const std::vector<float>& x, bool ring, double hold_s)
 void PeakLimiter::needed(double threshold) {
   const auto n = static_cast<std::int64_t>(peaks_.size());
   const auto t = static_cast<float>(threshold);
-  needed_.resize(static_cast<std::size_t>(n + 2 * look_ + hold_));
-  // Index k stands for sample k - look - hold.
-  for (std::int64_t k = 0; k < static_cast<std::int64_t>(needed_.size()); ++k) {
-    const std::int64_t i = k - look_ - hold_;
-    float g = 1.0f;
-    if (ring_ || (i >= 0 && i < n)) {
-      const float p = peaks_[Ring::wrap(i, n)];
-      if (p > t) g = t / p;
-    }
-    needed_[static_cast<std::size_t>(k)] = g;
+  // Index k stands for sample k - look - hold: the ring's end before its
+  // start and its start after its end (a sound played once: silence).
+  const std::int64_t before = look_ + hold_, after = look_;
+  needed_.resize(static_cast<std::size_t>(before + n + after));
+  auto need = [t](float p) { return p > t ? t / p : 1.0f; };
+  for (std::int64_t k = 0; k < before; ++k) {
+    needed_[static_cast<std::size_t>(k)] = ring_ ? need(peaks_[Ring::wrap(k - before, n)]) : 1.0f;
+  }
+  float* inside = needed_.data() + before;
+  for (std::size_t i = 0; i < peaks_.size(); ++i) inside[i] = need(peaks_[i]);
+  for (std::int64_t k = 0; k < after; ++k) {
+    inside[n + k] = ring_ ? need(peaks_[Ring::wrap(n + k, n)]) : 1.0f;
   }
 }
 
@@ -100,12 +102,12 @@ void PeakLimiter::smoothed() {
   const auto w = static_cast<std::size_t>(hold_ + look_ + 1);
   forward_.resize(m);
   backward_.resize(m);
-  for (std::size_t k = 0; k < m; ++k) {
-    forward_[k] = k % w == 0 ? needed_[k] : std::min(forward_[k - 1], needed_[k]);
-  }
-  for (std::size_t k = m; k-- > 0;) {
-    const bool block_end = k % w == w - 1 || k == m - 1;
-    backward_[k] = block_end ? needed_[k] : std::min(backward_[k + 1], needed_[k]);
+  for (std::size_t start = 0; start < m; start += w) {
+    const std::size_t end = std::min(m, start + w);
+    float low = 1.0f;
+    for (std::size_t k = start; k < end; ++k) forward_[k] = low = std::min(low, needed_[k]);
+    low = 1.0f;
+    for (std::size_t k = end; k-- > start;) backward_[k] = low = std::min(low, needed_[k]);
   }
   // lowest over [s, s + w): window s starts at sample s - look - hold and
   // serves sample s - look; stored in place of `backward_`.

@@ -39,20 +39,34 @@ void soften_onsets(std::vector<float>& samples) {
   for (float& s : samples) s = static_cast<float>(second(first(s)));
 }
 
-// The reflections, through walls that absorb the highs.
-std::vector<float> early_reflections(std::vector<float>& samples) {
-  const Ring ring(samples);
-  std::vector<float> early(samples.size());
-  Lowpass wall(7000.0);
-  std::array<std::int64_t, kReflections.size()> delay{};
+// The delays of the reflections, in samples.
+std::array<std::size_t, kReflections.size()> reflection_delays() {
+  std::array<std::size_t, kReflections.size()> delay{};
   for (std::size_t r = 0; r < delay.size(); ++r) {
-    delay[r] = std::llround(kReflections[r].ms * 1e-3 * kSampleRate);
+    delay[r] = static_cast<std::size_t>(std::llround(kReflections[r].ms * 1e-3 * kSampleRate));
   }
-  for (std::int64_t i = -kSampleRate / 100; i < ring.length(); ++i) {
+  return delay;
+}
+
+// The ring read from `before` samples ahead of its start to its end.
+std::vector<float> from_before(std::vector<float>& samples, std::int64_t before) {
+  const Ring ring(samples);
+  std::vector<float> out(static_cast<std::size_t>(before) + samples.size());
+  for (std::int64_t i = 0; i < before; ++i) out[static_cast<std::size_t>(i)] = ring[i - before];
+  std::copy(samples.begin(), samples.end(), out.begin() + before);
+  return out;
+}
+
+// The reflections of `x` from sample `from` on (those before stay silent),
+// through walls that absorb the highs.
+std::vector<float> early_reflections(const std::vector<float>& x, std::size_t from) {
+  const auto delay = reflection_delays();
+  std::vector<float> early(x.size(), 0.0f);
+  Lowpass wall(7000.0);
+  for (std::size_t i = from; i < x.size(); ++i) {
     double sum = 0;
-    for (std::size_t r = 0; r < delay.size(); ++r) sum += kReflections[r].gain * ring[i - delay[r]];
-    const double y = wall(sum);
-    if (i >= 0) early[static_cast<std::size_t>(i)] = static_cast<float>(y);
+    for (std::size_t r = 0; r < delay.size(); ++r) sum += kReflections[r].gain * x[i - delay[r]];
+    early[i] = static_cast<float>(wall(sum));
   }
   return early;
 }
@@ -62,17 +76,23 @@ std::vector<float> early_reflections(std::vector<float>& samples) {
 void add_room_ring(std::vector<float>& samples) {
   if (samples.empty()) return;
   soften_onsets(samples);
-  std::vector<float> early = early_reflections(samples);
-  const Ring ring(samples);
-  const Ring early_ring(early);
   // The tail starts from the state the end of the loop leaves behind: the
-  // network first hears the loop's last part, then the loop from its start.
+  // network first hears the loop's last part, then the loop from its start;
+  // the walls' filter settles over 10 ms before that.
+  const auto preroll = static_cast<std::size_t>(kRoomTailSeconds * kSampleRate);
+  const std::size_t settle = kSampleRate / 100;
+  const std::size_t before = preroll + settle + reflection_delays().back();
+  std::vector<float> played = from_before(samples, static_cast<std::int64_t>(before));
+  const std::vector<float> early = early_reflections(played, before - preroll - settle);
+  // From `preroll` before the start on: what the network hears, then what it gives.
+  std::vector<float> heard(played.begin() + static_cast<std::ptrdiff_t>(before - preroll),
+                           played.end());
+  for (std::size_t i = 0; i < heard.size(); ++i) heard[i] += early[before - preroll + i];
   FeedbackDelayNetwork tail(kTailDecay);
-  const auto preroll = static_cast<std::int64_t>(kRoomTailSeconds * kSampleRate);
-  for (std::int64_t i = -preroll; i < 0; ++i) tail.tick(ring[i] + early_ring[i]);
+  std::vector<float> wet;
+  tail.process(heard, wet);
   for (std::size_t k = 0; k < samples.size(); ++k) {
-    const double wet = tail.tick(samples[k] + early[k]);
-    samples[k] += static_cast<float>(early[k] + kTailLevel * wet);
+    samples[k] += static_cast<float>(early[before + k] + kTailLevel * wet[preroll + k]);
   }
 }
 
