@@ -1,5 +1,7 @@
 #include "synth/practice_beats.h"
 
+#include <cmath>
+
 namespace rp::synth {
 namespace {
 
@@ -9,9 +11,8 @@ std::vector<double> bar_beats(const BaseRhythm& base) {
   if (!base.grouping.empty()) return {base.grouping.begin(), base.grouping.end()};
   const bool compound = meter.unit == 8 && meter.beats % 3 == 0 && meter.beats > 3;
   const double beat = compound ? 3.0 : meter.unit / 4.0;
-  std::vector<double> beats;
-  for (double at = 0; at < meter.beats; at += beat) beats.push_back(beat);
-  return beats;
+  const auto count = static_cast<std::size_t>(std::ceil(meter.beats / beat));
+  return std::vector<double>(count, beat);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "synth/practice_request.h"
 
 #include <memory>
-#include <stdexcept>
+#include <sstream>
 
 #include "data/sound_list.h"
 #include "synth/pcm16.h"
@@ -30,8 +30,11 @@ std::string fault_of(const RhythmBook& book, const LoopRequest& request) {
   if (!book.recordings.contains(request.recording)) {
     return "no rhythm entry for \"" + request.recording + "\"";
   }
-  if (request.bpm != 0 && !(request.bpm >= kLowestPracticeBpm && request.bpm <= kHighestPracticeBpm)) {
-    return "tempo " + std::to_string(request.bpm) + " is not 30 to 300 BPM";
+  if (request.bpm != 0 &&
+      !(request.bpm >= kLowestPracticeBpm && request.bpm <= kHighestPracticeBpm)) {
+    std::ostringstream text;
+    text << "tempo " << request.bpm << " is not 30 to 300 BPM";
+    return text.str();
   }
   if (request.count_in_cycles < 0 || request.count_in_cycles > 2) {
     return "count-in of " + std::to_string(request.count_in_cycles) + " cycles is not 0 to 2";
