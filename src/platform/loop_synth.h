@@ -11,9 +11,9 @@ namespace rp {
 // What a practice render is asked for: a recording entry of the rhythm file
 // played with other settings than its own.
 struct LoopRequest {
-  std::string recording;    // the sound's name
-  double bpm = 0;           // 0: the recording's own tempo
-  bool goblet = true;       // the parts that play
+  std::string recording;  // the sound's name
+  double bpm = 0;         // 0: the recording's own tempo
+  bool goblet = true;     // the parts that play
   bool frame = true;
   bool claps = true;
   bool click = false;       // a click layer on the beats
