@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/loop_synth.h"
+#include "ports/loop_synth.h"
 #include "synth/rhythm_types.h"
 
 namespace rp::synth {

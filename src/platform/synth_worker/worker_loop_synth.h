@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/loop_synth.h"
+#include "ports/loop_synth.h"
 #include "synth/rhythm_types.h"
 
 namespace rp {
