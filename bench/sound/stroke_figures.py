@@ -78,8 +78,8 @@ def rim_rows(r):
                 g,
                 "%s: lines within 40 dB, 300 Hz-10 kHz" % label,
                 span(counts[name], "%d"),
-                ">= 10 (rim stroke: 18)",
-                min(counts[name]) >= 10,
+                "8 - 14 (real rim 6 - 11)",
+                min(counts[name]) >= 8 and max(counts[name]) <= 14,
             )
         )
         rows.append(

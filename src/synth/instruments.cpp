@@ -21,11 +21,20 @@ struct StrokeShape {
   double level;
   double glide;  // tension bend at velocity 1, frequency factor - 1
   double slap;   // share of the skin's slap noise during contact
-  // The hand's contact: a broadband burst as long as a few contacts, and
-  // the onset's rise as the hand spreads on the skin.
+  // The hand's contact: the level of a broadband burst that rises with the
+  // onset and dies within a few contacts, and the onset's rise as the hand
+  // spreads on the skin.
   double burst = 0.0;
   double rise_ms = 0.0;
+  // The skin's contact at full force where it is shorter than the hand's
+  // push (a palm's fingers slap before the palm is off); 0: the contact.
+  double burst_contact_ms = 0.0;
+  double bloom = 0.0;        // how far the first swings stand over the ring
+  double low_damping = 0.0;  // more of `damping` on the modes under kLowModesHz
 };
+
+constexpr double kLowModesHz = 700.0;
+constexpr double kBloomMs = 1.5;
 
 // Ceramic or metal goblet, 22 cm head, air in the bowl and neck.
 constexpr HeadModel kGobletHead{.f01 = 480.0,
@@ -42,34 +51,39 @@ StrokeShape goblet_shape(Voice voice) {
   switch (voice) {
     case Voice::kDoum:  // flat fingers near the centre, lifted at once
       return {.radius = 0.08,
-              .contact_hard = 1.6,
+              .contact_hard = 3.5,
               .contact_soft = 8.0,
               .damping = 0.0,
-              .level = 1.0,
+              .level = 1.29,
               .glide = 0.03,
               .slap = 0.02,
-              .burst = 0.5,
-              .rise_ms = 1.0};
+              .burst = 1.6,
+              .rise_ms = 1.0,
+              .burst_contact_ms = 1.2};
     case Voice::kKa:  // the weak hand's fingertips at the rim
       return {.radius = 0.92,
               .contact_hard = 0.7,
               .contact_soft = 1.5,
-              .damping = 2.3,
-              .level = 0.5,
+              .damping = 1.1,
+              .level = 0.31,
               .glide = 0.004,
               .slap = 0.1,
-              .burst = 0.35,
-              .rise_ms = 3.5};
+              .burst = 0.4,
+              .rise_ms = 6.5,
+              .bloom = 2.5,
+              .low_damping = 1.4};
     default:  // tek: the strong hand's ring finger snaps on the rim
       return {.radius = 0.93,
               .contact_hard = 0.6,
               .contact_soft = 1.5,
-              .damping = 2.0,
-              .level = 0.55,
+              .damping = 1.0,
+              .level = 0.35,
               .glide = 0.005,
               .slap = 0.12,
-              .burst = 0.35,
-              .rise_ms = 3.5};
+              .burst = 0.8,
+              .rise_ms = 6.5,
+              .bloom = 2.5,
+              .low_damping = 1.5};
   }
 }
 
@@ -93,9 +107,14 @@ const FrameDrumModel& frame_drum(FrameKind kind) {
                .brightness = 0.3},
       .jingles = {.partials = {3350, 4920, 5040, 6420, 6830, 8270, 9650, 11100, 11420},
                   .pairs = 5,
-                  .t60 = 0.32,
-                  .detune = 0.012},
-      .jingle_level = 0.28,
+                  .t60 = 0.06,
+                  .detune = 0.007,
+                  .rise_s = 0.018,
+                  .settle_s = 0.1,
+                  .click_hz = 7000.0,
+                  .click_level = 2.0,
+                  .tilt = -0.15},
+      .jingle_level = 0.107,
       .snares = false,
       .gain = 0.35,
       .bass = {.radius = 0.15,
@@ -116,7 +135,7 @@ const FrameDrumModel& frame_drum(FrameKind kind) {
               .contact_hard = 1.2,
               .contact_soft = 2.5,
               .damping = 6.0,
-              .level = 0.15,
+              .level = 0.057,
               .glide = 0.0,
               .slap = 0.1}};
   // Daf: 50 cm, deep, rings of metal inside the frame.
@@ -128,9 +147,14 @@ const FrameDrumModel& frame_drum(FrameKind kind) {
                                            .brightness = 0.2},
                                   .jingles = {.partials = {2450, 3620, 4710, 5930, 7340, 8810},
                                               .pairs = 4,
-                                              .t60 = 0.25,
-                                              .detune = 0.02},
-                                  .jingle_level = 0.45,
+                                              .t60 = 0.02,
+                                              .detune = 0.004,
+                                              .rise_s = 0.018,
+                                              .settle_s = 0.1,
+                                              .click_hz = 9500.0,
+                                              .click_level = 4.5,
+                                              .tilt = -0.5},
+                                  .jingle_level = 0.185,
                                   .snares = false,
                                   .gain = 0.33,
                                   .bass = {.radius = 0.2,
@@ -151,7 +175,7 @@ const FrameDrumModel& frame_drum(FrameKind kind) {
                                           .contact_hard = 1.5,
                                           .contact_soft = 3.0,
                                           .damping = 4.0,
-                                          .level = 0.15,
+                                          .level = 0.03,
                                           .glide = 0.0,
                                           .slap = 0.1}};
   // Bendir: 40 cm, thin head, gut snares across the inside.
@@ -216,6 +240,9 @@ std::vector<Resonance> struck_modes(const HeadModel& head, double tune, const St
     m.phase += 0.8 * rng.symmetric();
     m.freq *= 1.0 + 0.004 * rng.symmetric();
     m.t60 *= 1.0 + 0.15 * rng.symmetric();
+    // Fingers left at the rim mute the lowest modes most.
+    const double low = std::clamp(1.0 - m.freq / kLowModesHz, 0.0, 1.0);
+    m.t60 = 1.0 / (1.0 / m.t60 + strike.damping * shape.low_damping * low);
   }
   return modes;
 }
@@ -263,18 +290,31 @@ std::vector<float> strike_head(const HeadModel& head, double tune, const StrokeS
   std::vector<float> out(static_cast<std::size_t>(length * kSampleRate), 0.0f);
   bank.render(pulse, out);
   const auto rise =
-      static_cast<std::size_t>(shape.rise_ms * (1.0 + 0.2 * rng.symmetric()) * 1e-3 * kSampleRate);
+      static_cast<std::size_t>(shape.rise_ms * (1.0 + 0.1 * rng.symmetric()) * 1e-3 * kSampleRate);
   auto rising = [rise](std::size_t i) {
     return i >= rise ? 1.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * i / rise);
   };
-  for (std::size_t i = 0; i < rise && i < out.size(); ++i) out[i] *= static_cast<float>(rising(i));
+  // The head's first swings once the hand is off: a bloom over the
+  // rise's end that dies within a few milliseconds, the loudest moment of
+  // a rim stroke.
+  const double bloom_fall = kBloomMs * 1e-3 * kSampleRate;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double after = i > rise ? static_cast<double>(i - rise) / bloom_fall : 0.0;
+    if (after > 12.0) break;
+    const double r = rising(i);
+    out[i] *= static_cast<float>(r * (1.0 + shape.bloom * r * std::exp(-after)));
+  }
   // The contact burst: skin on skin, the shorter the contact the brighter,
   // up to the highest frequencies for a snapped rim stroke.
-  const auto burst_len = static_cast<std::size_t>(std::max(0.002, 4.0 * strike.contact_s) *
+  const double skin_s =
+      shape.burst_contact_ms > 0
+          ? shape.burst_contact_ms * 1e-3 * strike.contact_s / (shape.contact_hard * 1e-3)
+          : strike.contact_s;
+  const auto burst_len = static_cast<std::size_t>(std::max(0.002, 4.0 * skin_s) *
                                                   (1.0 + 0.25 * rng.symmetric()) * kSampleRate);
-  const double burst =
-      shape.burst * shape.level * hand_level(velocity) * 0.2 * (1.0 + 0.3 * rng.symmetric());
-  Lowpass contact_tone(9.0 / std::max(1e-4, strike.contact_s));
+  const double burst = shape.burst * shape.level * hand_level(velocity) * force * 0.2 *
+                       (1.0 + 0.3 * rng.symmetric());
+  Lowpass contact_tone(9.0 / std::max(1e-4, skin_s));
   for (std::size_t i = 0; i < burst_len && i < out.size(); ++i) {
     const double x = static_cast<double>(i) / burst_len;
     const double env = std::sin(std::numbers::pi * std::sqrt(x)) * (1.0 - x);
@@ -324,7 +364,7 @@ std::vector<float> frame_stroke(Voice voice, double velocity, FrameKind kind, Rn
   const StrokeShape& shape = voice == Voice::kFrameBass   ? drum.bass
                              : voice == Voice::kFrameSlap ? drum.slap
                                                           : drum.tap;
-  const double tail = drum.jingles.pairs > 0 ? drum.jingles.t60 * 1.6 : 0.0;
+  const double tail = drum.jingles.pairs > 0 ? jingle_seconds(drum.jingles) : 0.0;
   std::vector<float> out = strike_head(drum.head, 1.0, shape, velocity, rng, tail);
   if (drum.snares) add_snares(out, rng);
   for (float& s : out) s = static_cast<float>(s * drum.gain);

@@ -65,6 +65,7 @@ Loop render_arrangement(const Arrangement& plan, std::uint64_t seed, const Overl
       if (++at == length) at = 0;
     }
   }
+  pick_up(ring);
   add_room_ring(ring);
   add_room_tone(ring, noise);
   // With every part left out only the room is left: it stays as quiet as it is.
@@ -105,6 +106,7 @@ std::vector<float> render_stroke(FrameKind instrument, const std::string& name, 
   std::vector<float> wave =
       synth_voice(hit.voice, velocity * hit.velocity / full_velocity, 1.0, instrument, rng);
   for (float& s : wave) s = static_cast<float>(s * kStrokeGain);
+  pick_up(wave);
   if (!dry) wave = in_room(std::move(wave));
   remove_dc(wave);
   return wave;

@@ -32,13 +32,6 @@ constexpr double kTailLevel = 0.05;
 // millisecond is rounded. Runs on the ring, warmed up on its last samples.
 constexpr double kAirCutoffHz = 9000.0;
 
-void soften_onsets(std::vector<float>& samples) {
-  const Ring ring(samples);
-  Lowpass first(kAirCutoffHz), second(kAirCutoffHz);
-  for (std::int64_t i = -kSampleRate / 100; i < 0; ++i) second(first(ring[i]));
-  for (float& s : samples) s = static_cast<float>(second(first(s)));
-}
-
 // The delays of the reflections, in samples.
 std::array<std::size_t, kReflections.size()> reflection_delays() {
   std::array<std::size_t, kReflections.size()> delay{};
@@ -73,9 +66,16 @@ std::vector<float> early_reflections(const std::vector<float>& x, std::size_t fr
 
 }  // namespace
 
+void pick_up(std::vector<float>& samples) {
+  if (samples.empty()) return;
+  const Ring ring(samples);
+  Lowpass first(kAirCutoffHz), second(kAirCutoffHz);
+  for (std::int64_t i = -kSampleRate / 100; i < 0; ++i) second(first(ring[i]));
+  for (float& s : samples) s = static_cast<float>(second(first(s)));
+}
+
 void add_room_ring(std::vector<float>& samples) {
   if (samples.empty()) return;
-  soften_onsets(samples);
   // The tail starts from the state the end of the loop leaves behind: the
   // network first hears the loop's last part, then the loop from its start;
   // the walls' filter settles over 10 ms before that.

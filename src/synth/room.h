@@ -4,6 +4,11 @@
 
 namespace rp::synth {
 
+// A metre of air and a microphone that is not a point, on a ring: the
+// highest partials of an onset arrive a little softened. Everything the
+// microphone picks up passes through it, the room or not.
+void pick_up(std::vector<float>& ring);
+
 // A small room around the player, heard from a near microphone: a few
 // early reflections from the walls and floor, well under the direct sound,
 // and a smooth tail that dies within a few tenths of a second.

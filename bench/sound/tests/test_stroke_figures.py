@@ -59,13 +59,15 @@ class ModelledDrums(Renders):
             )
             return x + highs
         base = 520.0 if instrument == "goblet" else 180.0
-        amps = np.geomspace(1, 0.02 ** (1.2 - bright), len(MEMBRANE)) * rng.uniform(
-            0.7, 1.0, len(MEMBRANE)
+        # A rim stroke has a dozen lines clear of its noise, as real ones do.
+        modes = MEMBRANE[:12]
+        amps = np.geomspace(1, 0.02 ** (1.2 - bright), len(modes)) * rng.uniform(
+            0.7, 1.0, len(modes)
         )
         if stroke == "K":
             amps = amps[::-1] ** 0.5
         return signals.decaying_partials(
-            [base * r for r in MEMBRANE], [0.2] * len(MEMBRANE), seconds=1.0, amps=amps
+            [base * r for r in modes], [0.2] * len(modes), seconds=1.0, amps=amps
         )
 
 
