@@ -175,6 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
                   ASSERT_EQ(flac_total_samples(f), 0u) << "the header should give no length";
                 },
                 Outcome::kPlays, ""},
+        Hostile{
+            "FloatWav", "r1_s1.wav",
+            [](const fs::path& f) { write_tone(f, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, 1, 1); },
+            Outcome::kPlays, ""},
+        Hostile{
+            "DoubleWav", "r1_s1.wav",
+            [](const fs::path& f) { write_tone(f, SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 48000, 2, 1); },
+            Outcome::kPlays, ""},
         Hostile{"OggCutShort", "r1_s1.ogg",
                 [](const fs::path& f) {
                   // Noise, so that the audio spans many pages after the headers.
