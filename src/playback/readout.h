@@ -5,7 +5,10 @@
 #include <string>
 
 #include "data/rhythm_sheets.h"
+#include "platform/device.h"
 #include "platform/mixer.h"
+#include "platform/user_recordings.h"
+#include "playback/user_sheets.h"
 
 namespace rp {
 
@@ -29,12 +32,25 @@ long heard_bpm(double recording_bpm, double rate);
 // Follows the loop that a pad started, through the mixer's report of its
 // voice: which rhythm, how fast and where in the cycle it is. It keeps no
 // clock of its own; when the mixer reports no voice the readout is clear.
+// Where the readout learns what plays.
+struct ReadoutSources {
+  Mixer& mixer;
+  const RhythmSheets* sheets = nullptr;  // the app's own recordings
+  UserRecordings* user = nullptr;        // null: only the app's own recordings play
+  DebugLog* log = nullptr;               // told what is wrong with a user's notes
+};
+
 class Readout {
  public:
   // A pad started the loop of `sound`.
   void loop_started(int sound, const std::string& pad);
-  // After the frame's handlers, so that it sees the rate they left.
-  void update(Mixer& mixer, const RhythmSheets* sheets);
+  // After the frame's handlers, so that it sees the rate they left. The
+  // rhythm is looked up once the loop sounds: then the recording it plays is
+  // known.
+  void update(const ReadoutSources& sources);
+  void update(Mixer& mixer, const RhythmSheets* sheets) {
+    update({.mixer = mixer, .sheets = sheets});
+  }
 
   [[nodiscard]] const std::optional<ReadoutView>& view() const { return view_; }
   // null, or {name, meter, bpm, step, steps} as the trace writes it.
@@ -44,6 +60,7 @@ class Readout {
   std::optional<int> sound_;
   std::string pad_;
   std::optional<ReadoutView> view_;
+  UserSheets user_sheets_;
 };
 
 }  // namespace rp

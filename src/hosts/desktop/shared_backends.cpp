@@ -6,6 +6,7 @@
 #include "platform/dialog/text_measure.h"
 #include "platform/ini/ini_settings_store.h"
 #include "platform/null/null_mixer.h"
+#include "platform/openal/user_recording_folder.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/system_clock.h"
 
@@ -48,6 +49,9 @@ void add_audio(PlatformBundle& bundle, DesktopHooks& hooks, const PlatformInputs
                     : OpenAlMixer::open_device(sound_config, *bundle.backend_log);
   if (hooks.mixer) {
     bundle.mixer = hooks.mixer;
+    // Asked as a loop starts, so that nothing of the user's is read at start.
+    bundle.user_recordings =
+        std::make_shared<UserRecordingFolder>(hooks.mixer->bank(), sound_config.folders.front());
   } else {
     bundle.mixer = std::make_shared<NullMixer>();
   }
