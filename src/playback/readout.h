@@ -5,10 +5,10 @@
 #include <string>
 
 #include "data/rhythm_sheets.h"
-#include "platform/device.h"
-#include "platform/mixer.h"
-#include "platform/user_recordings.h"
 #include "playback/user_sheets.h"
+#include "ports/device.h"
+#include "ports/mixer.h"
+#include "ports/user_recordings.h"
 
 namespace rp {
 
@@ -24,14 +24,11 @@ struct ReadoutView {
 // The step of one cycle that `position` falls in, for a loop that holds
 // `cycles` cycles of `steps` steps each. Exact integer arithmetic, so that a
 // position on a step's first frame is that step.
-int cycle_step(const VoicePosition& position, int cycles, int steps);
+int cycle_step(const SlotPosition& position, int cycles, int steps);
 
 // The beats per minute heard: the recording's, times the rate, rounded.
 long heard_bpm(double recording_bpm, double rate);
 
-// Follows the loop that a pad started, through the mixer's report of its
-// voice: which rhythm, how fast and where in the cycle it is. It keeps no
-// clock of its own; when the mixer reports no voice the readout is clear.
 // Where the readout learns what plays.
 struct ReadoutSources {
   Mixer& mixer;
@@ -40,6 +37,9 @@ struct ReadoutSources {
   DebugLog* log = nullptr;               // told what is wrong with a user's notes
 };
 
+// Follows the loop that a pad started, through the mixer's report of the
+// slot that plays it: which rhythm, how fast and where in the cycle it is. It
+// keeps no clock of its own; when no slot plays the loop the readout is clear.
 class Readout {
  public:
   // A pad started the loop of `sound`.

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "data/rhythm_sheets.h"
-#include "platform/device.h"
-#include "platform/user_recordings.h"
+#include "ports/device.h"
+#include "ports/user_recordings.h"
 
 namespace rp {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/openal/sound_bank.h"
-#include "platform/user_recordings.h"
+#include "ports/user_recordings.h"
 
 namespace rp {
 
