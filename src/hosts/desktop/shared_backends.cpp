@@ -50,8 +50,8 @@ void add_audio(PlatformBundle& bundle, DesktopHooks& hooks, const PlatformInputs
   if (hooks.mixer) {
     bundle.mixer = hooks.mixer;
     // Asked as a loop starts, so that nothing of the user's is read at start.
-    bundle.user_recordings =
-        std::make_shared<UserRecordingFolder>(hooks.mixer->bank(), sound_config.folders.front());
+    bundle.user_recordings = std::make_shared<UserRecordingFolder>(
+        hooks.mixer->bank(), user_recording_folder(in.storage_dir));
   } else {
     bundle.mixer = std::make_shared<NullMixer>();
   }
