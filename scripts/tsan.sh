@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds what runs on several threads with ThreadSanitizer into build-tsan/
-# and runs it: the tests of the decode worker, the sound bank and the mixers,
-# then the recordings step on parallel jobs. Any race stops the program it is
-# in, so the script fails. The step renders every 20th recording of the sound
-# list (about 10 s; all of them take minutes under the sanitizer), or all with
-# RP_TSAN_RECORDINGS=all.
+# and runs it: the tests of the decode worker, the sound bank, the mixers and
+# the practice synth's worker, then the recordings step on parallel jobs. Any
+# race stops the program it is in, so the script fails. The step renders
+# every 20th recording of the sound list (about 10 s; all of them take
+# minutes under the sanitizer), or all with RP_TSAN_RECORDINGS=all.
 #
 #   scripts/tsan.sh [-j N]     (default: all cores)
 set -euo pipefail
@@ -25,11 +25,11 @@ export ALSOFT_DRIVERS=null
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRP_TSAN=ON -DRP_BUILD_BENCH=OFF \
   ${RP_CMAKE_ARGS:-} >/dev/null
 # Only these targets: the whole build (and its recordings target) is not needed.
-cmake --build "$build" -j "$jobs" --target rhythm_synth platform_openal_tests \
-  platform_openal_device_tests
+tests=(platform_openal/platform_openal_tests platform_openal/platform_openal_device_tests
+  platform_synth_worker/platform_synth_worker_tests)
+cmake --build "$build" -j "$jobs" --target rhythm_synth "${tests[@]##*/}"
 
-"$build"/tests/platform_openal/platform_openal_tests --gtest_brief=1
-"$build"/tests/platform_openal/platform_openal_device_tests --gtest_brief=1
+for test in "${tests[@]}"; do "$build/tests/$test" --gtest_brief=1; done
 only=()
 if [[ ${RP_TSAN_RECORDINGS:-} != all ]]; then
   while read -r name; do only+=(--only "$name"); done < <(python3 -c '
