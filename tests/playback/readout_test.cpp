@@ -156,6 +156,8 @@ class PlacedMixer : public Mixer {
   void stop_all() override { voices.clear(); }
   void set_pitch(int, double) override {}
   void set_gain(int, double, double) override {}
+  void play_made(int, MadeLoop, MadeLoop, int) override {}
+  void swap_at_cycle(int, MadeLoop) override {}
   std::optional<VoicePosition> position(int sound) override {
     const auto it = voices.find(sound);
     return it == voices.end() ? std::nullopt : std::optional<VoicePosition>(it->second);

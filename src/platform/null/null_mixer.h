@@ -13,6 +13,8 @@ class NullMixer : public Mixer {
   void set_pitch(int, double) override {}
   void set_gain(int, double, double) override {}
   std::optional<VoicePosition> position(int) override { return std::nullopt; }
+  void play_made(int, MadeLoop, MadeLoop, int) override {}
+  void swap_at_cycle(int, MadeLoop) override {}
 };
 
 }  // namespace rp
