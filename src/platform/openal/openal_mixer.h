@@ -7,14 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/mixer.h"
 #include "platform/openal/openal_output.h"
 #include "platform/openal/openal_stream.h"
 #include "platform/openal/sound_bank.h"
 #include "platform/openal/underrun_counter.h"
-#include "platform/voice_output.h"
-#include "platform/voice_pool.h"
+#include "ports/device.h"
+#include "ports/voice_output.h"
+#include "ports/voice_pool.h"
 
 namespace rp {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "platform/voice_output.h"
+#include "ports/voice_output.h"
 
 namespace rp {
 

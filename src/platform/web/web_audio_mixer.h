@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/voice_output.h"
-#include "platform/voice_pool.h"
+#include "ports/voice_output.h"
+#include "ports/voice_pool.h"
 
 namespace rp {
 
