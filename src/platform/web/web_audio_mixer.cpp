@@ -50,6 +50,13 @@ void WebAudioMixer::start_made(int slot, PieceFeed& feed, float rate, float gain
   top_up(slot);
 }
 
+bool WebAudioMixer::follow(int slot, PieceFeed& feed) {
+  if (rp_audio_follow(slot) == 0) return false;
+  made_[slot] = MadeState{&feed, {}, 0};
+  top_up(slot);
+  return true;
+}
+
 void WebAudioMixer::top_up(int slot) {
   MadeState& m = made_[slot];
   if (m.feed == nullptr) return;

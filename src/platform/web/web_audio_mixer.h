@@ -45,6 +45,7 @@ class WebAudioMixer final : public VoicePool, private VoiceOutput {
   void give_up(int /*sound*/) override {}
   void start(int slot, int sound, bool loop, float rate, float gain) override;
   void start_made(int slot, PieceFeed& feed, float rate, float gain) override;
+  bool follow(int slot, PieceFeed& feed) override;
   void set_slot_rate(int slot, float rate) override;
   void set_slot_gain(int slot, float gain) override;
   bool fade_out(const std::vector<int>& slots) override;

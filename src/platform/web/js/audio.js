@@ -515,11 +515,38 @@ mergeInto(LibraryManager.library, {
     if (v.source) RPAudio.placeSegment(v, v.segments.length - 1);
   },
 
+  rp_audio_follow__deps: ['$RPAudio'],
+  rp_audio_follow: function(slot) {
+    var v = RPAudio.voices[slot];
+    if (!v || v.made || !v.loop) return 0;
+    v.made = true;
+    v.segments = [];
+    if (!v.source) {
+      // Not sounding yet: made from its start, in place of the recording.
+      v.sound = -1;
+      RPAudio.startMade(slot);
+      return 1;
+    }
+    // The recording sounds on as the first segment, until the end of its pass.
+    var buffer = v.source.buffer;
+    var remaining = buffer.length - RPAudio.position(v);
+    v.followed = {length: buffer.length, rate: buffer.sampleRate};
+    v.segments.push({at: -Infinity, begin: 0, buffer: buffer, loop: true, source: v.source,
+                     startTime: -Infinity});
+    v.source.onended = null;  // it stops at the handover, not as the voice's end
+    v.source = true;
+    v.base = -remaining * RPAudio.madeSampleRate / buffer.sampleRate;
+    v.since = RPAudio.context.currentTime;
+    return 1;
+  },
+
   rp_audio_played__deps: ['$RPAudio'],
   rp_audio_played: function(slot, frames) {
     var v = RPAudio.voices[slot];
     if (!v || !v.made || !v.source) return 0;
-    HEAPF64[frames >> 3] = Math.max(0, RPAudio.madePlayed(v));
+    var played = RPAudio.madePlayed(v);
+    if (played < 0) return 0;
+    HEAPF64[frames >> 3] = played;
     return 1;
   },
 
@@ -561,7 +588,16 @@ mergeInto(LibraryManager.library, {
   rp_audio_position__deps: ['$RPAudio'],
   rp_audio_position: function(slot, frame, length) {
     var v = RPAudio.voices[slot];
-    if (!v || !v.source || v.made) return 0;
+    if (!v || !v.source) return 0;
+    if (v.made) {
+      // A made voice that follows a recording: the recording until its pass ends.
+      var played = RPAudio.madePlayed(v);
+      if (!v.followed || played >= 0) return 0;
+      HEAPF64[frame >> 3] = Math.max(
+          0, Math.floor(v.followed.length + played * v.followed.rate / RPAudio.madeSampleRate));
+      HEAPF64[length >> 3] = v.followed.length;
+      return 1;
+    }
     HEAPF64[frame >> 3] = Math.floor(RPAudio.position(v));
     HEAPF64[length >> 3] = v.source.buffer.length;
     return 1;
