@@ -48,14 +48,17 @@ class Mixer {
   // by stop_all). A query, not an operation: it changes nothing.
   virtual std::optional<SlotPosition> position(int sound) = 0;
 
-  // Made loops; a mixer that cannot play them ignores them.
+  // Made loops; a mixer that cannot play them ignores them. The loops come by
+  // value: a mixer that plays them keeps them.
   // Starts a voice of `sound` that plays `intro` once, when it has samples
   // (the count-in), and then `loop` looped, gaplessly, under the sound's rate
   // and gain as play() does.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
   virtual void play_made(int /*sound*/, MadeLoop /*loop*/, MadeLoop /*intro*/, int /*priority*/) {}
   // The newest voice of `sound` goes over to `loop` at its next cycle
   // boundary (after its intro, if it is still in one): sample-exact, with no
   // gap and no overlap. Nothing when no voice of `sound` plays.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
   virtual void swap_at_cycle(int /*sound*/, MadeLoop /*loop*/) {}
 };
 

@@ -192,7 +192,7 @@ std::optional<SlotPosition> OpenAlMixer::position(int sound) {
   if (frame_bytes <= 0) return std::nullopt;
   const std::int64_t length = bytes / frame_bytes;
   return SlotPosition{std::clamp<std::int64_t>(offset, 0, std::max<std::int64_t>(length - 1, 0)),
-                       length, rate_[sound]};
+                      length, rate_[sound]};
 }
 
 void OpenAlMixer::preload(const std::vector<int>& sounds) {

@@ -64,7 +64,7 @@ std::optional<SlotPosition> WebAudioMixer::position(int sound) {
   double length = 0;
   if (rp_audio_position(newest, &frame, &length) == 0 || length < 1) return std::nullopt;
   return SlotPosition{static_cast<std::int64_t>(frame), static_cast<std::int64_t>(length),
-                       rate_[sound]};
+                      rate_[sound]};
 }
 
 void WebAudioMixer::preload(const std::vector<int>& sounds) {
