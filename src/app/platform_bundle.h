@@ -14,6 +14,7 @@
 #include "ports/recording_store.h"
 #include "ports/renderer.h"
 #include "ports/settings_store.h"
+#include "ports/user_recordings.h"
 
 namespace rp {
 
@@ -35,6 +36,8 @@ struct PlatformBundle {
   std::shared_ptr<Dialog> dialog;
   std::shared_ptr<RecordingStore> recordings;  // only where recordings are downloaded
   std::unique_ptr<AppOverlays> overlays;       // set with the dialog and ads by add_overlays
+  // Only where the user may bring recordings of their own.
+  std::shared_ptr<UserRecordings> user_recordings;
   std::unique_ptr<FrameHooks> hooks = std::make_unique<FrameHooks>();
   double display_height = 1280;
 };

@@ -69,7 +69,10 @@ ObjectType readout_strip(HandlerContext& context, Readout& readout) {
   ObjectType type{.name = kReadoutStripType, .depth = -5};
   World& world = context.world;
   type.on_end_step = [&context, &readout](Instance&) {
-    readout.update(*context.services.mixer, context.rhythm_sheets);
+    readout.update({.mixer = *context.services.mixer,
+                    .sheets = context.rhythm_sheets,
+                    .user = context.services.user_recordings,
+                    .log = context.services.log});
   };
   type.on_draw = [&context, &world, &readout](Instance& self) {
     const auto& view = readout.view();

@@ -5,6 +5,7 @@
 #include "overlays/dialog/text_measure.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/ini/ini_settings_store.h"
+#include "platform/openal/user_recording_folder.h"
 #include "platform/sdl/sdl_device.h"
 #include "ports/null_mixer.h"
 #include "ports/system_clock.h"
@@ -48,6 +49,9 @@ void add_audio(PlatformBundle& bundle, DesktopHooks& hooks, const PlatformInputs
                     : OpenAlMixer::open_device(sound_config, *bundle.backend_log);
   if (hooks.mixer) {
     bundle.mixer = hooks.mixer;
+    // Asked as a loop starts, so that nothing of the user's is read at start.
+    bundle.user_recordings = std::make_shared<UserRecordingFolder>(
+        hooks.mixer->bank(), user_recording_folder(in.storage_dir));
   } else {
     bundle.mixer = std::make_shared<NullMixer>();
   }
