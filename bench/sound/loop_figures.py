@@ -13,8 +13,10 @@ import loop_checks
 import loudness
 import rhythm_grid
 import timing
+import transients
 
 RATE = 48000
+TARGET_LUFS = -16.0
 MIN_DEVIATIONS = 8  # fewer matched strokes than this say nothing about a loop's timing
 
 
@@ -42,6 +44,8 @@ def measure_loop(job):
     }
     if grid is None:
         return out
+    out["strokes_db"] = transients.stroke_over_tail_db(x, rate)
+    out["mean_dbfs"] = transients.mean_dbfs(x)
     out["length_ok"] = len(x) == grid.cycles * grid.cycle_samples
     out["seam"] = loop_checks.seam_ratio(ints)
     out["cycles"] = grid.cycles
@@ -195,8 +199,18 @@ def rows(folder, rhythms, jobs):
             "integrated loudness of the loops, LUFS",
             "%.2f - %.2f (spread %.2f LU, median %.2f)"
             % (lufs.min(), lufs.max(), lufs.max() - lufs.min(), median),
-            "one target ~-18, +-0.5 LU",
+            "-16 +- 0.5 LUFS, one spread",
             lufs.max() - lufs.min() <= 1.0,
+        )
+    )
+    off_target = int(np.sum(np.abs(lufs - TARGET_LUFS) > 0.5))
+    out.append(
+        (
+            g,
+            "loops outside -16 +- 0.5 LUFS",
+            "%d of %d" % (off_target, len(loops)),
+            "0 (mobile and streaming: -16)",
+            off_target == 0,
         )
     )
     out.append(
@@ -228,6 +242,41 @@ def rows(folder, rhythms, jobs):
             tps.max() <= -1,
         )
     )
+    plr = tps - lufs
+    out.append(
+        (
+            g,
+            "peak over loudness (true peak - LUFS), lowest, dB",
+            "%.1f (%s)" % (plr.min(), loops[int(np.argmin(plr))]["name"]),
+            ">= 9",
+            plr.min() >= 9,
+        )
+    )
+
+    g = "transients (the 5 strongest strokes of each loop over the RMS of their next 200 ms)"
+    strokes = np.array([r["strokes_db"] for r in loops])
+    lowest = int(np.nanargmin(strokes))
+    out.append(
+        (
+            g,
+            "median over the loops / lowest loop, dB",
+            "%.1f / %.1f (%s)" % (np.nanmedian(strokes), strokes[lowest], loops[lowest]["name"]),
+            ">= 10 / >= 6 (unprocessed: 14.1 / 8.4)",
+            np.nanmedian(strokes) >= 10 and strokes[lowest] >= 6,
+        )
+    )
+    means = np.array([r["mean_dbfs"] for r in loops])
+    out.append(
+        (
+            g,
+            "mean (DC) of the loops, highest, dBFS",
+            "%.0f (%s)" % (means.max(), loops[int(np.argmax(means))]["name"]),
+            "<= -80",
+            means.max() <= -80,
+        )
+    )
+
+    g = "loudness (libebur128, each loop as it plays: repeated to 60 s)"
     for c in clicks:
         level = c["lufs"] if np.isfinite(c["lufs"]) else c["whole"]
         how = (

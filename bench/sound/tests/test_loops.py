@@ -5,6 +5,7 @@ import numpy as np
 import loop_checks
 import rhythm_grid
 import timing
+import transients
 from tests import signals
 
 RATE = 48000
@@ -79,3 +80,36 @@ class Timing(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+CLICK = 8  # samples
+
+
+class Transients(unittest.TestCase):
+    """Loops of clicks whose peak over what follows them is known."""
+
+    def clicks(self, every_s, tail_level, seconds=4.0, seed=2):
+        rng = np.random.default_rng(seed)
+        x = tail_level * rng.standard_normal(int(seconds * RATE))
+        for at in range(int(0.05 * RATE), len(x), int(every_s * RATE)):
+            x[at : at + CLICK] = [1.0, -1.0] * (CLICK // 2)  # a click over a steady noise floor
+        return x
+
+    def test_a_click_over_noise_stands_by_its_peak_over_the_noise_rms(self):
+        for tail_db in (-20.0, -30.0):
+            with self.subTest(tail_db=tail_db):
+                x = self.clicks(0.5, 10 ** (tail_db / 20))
+                # The click's own samples count in the RMS of its 200 ms.
+                rms2 = 10 ** (tail_db / 10) + CLICK / (0.2 * RATE)
+                self.assertAlmostEqual(transients.stroke_over_tail_db(x), -10 * np.log10(rms2),
+                                       delta=0.5)
+
+    def test_onsets_find_every_click_around_the_ring(self):
+        x = self.clicks(0.5, 0.001)
+        self.assertEqual(len(transients.onsets(x)), 8)
+
+    def test_mean_reads_the_dc_in_dbfs(self):
+        for dc_db in (-40.0, -80.0):
+            with self.subTest(dc_db=dc_db):
+                x = np.sin(np.arange(RATE) * 2 * np.pi / 480) + 10 ** (dc_db / 20)
+                self.assertAlmostEqual(transients.mean_dbfs(x), dc_db, delta=0.1)
