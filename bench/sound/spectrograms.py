@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Renders spectrograms of the doum, tek and ka strokes and of one loop with sox.
+"""Renders spectrograms of the doum, tek and ka strokes, a riq's jingles and
+one loop with sox.
 
     bench/sound/spectrograms.py --build build [--out docs] [--dry]
 
-Strokes come from `rhythm_synth stroke` (velocity 1, seed 1, with the room
+Strokes come from `rhythm_synth stroke` (velocity 0.8, seed 1, with the room
 unless --dry); a stroke the synthesizer cannot render is reported and skipped.
 """
 
@@ -15,9 +16,15 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
-# (label, stroke, top of the picture in Hz): the doum lives low, so its picture
-# is taken from a resampled copy to show its pitch and glide.
-STROKES = [("doum", "D", 2000), ("tek", "T", 24000), ("ka", "K", 24000)]
+# (label, instrument, stroke, top of the picture in Hz): the doum lives low,
+# so its picture is taken from a resampled copy to show its pitch and glide.
+STROKES = [
+    ("doum", "goblet", "D", 2000),
+    ("tek", "goblet", "T", 24000),
+    ("ka", "goblet", "K", 24000),
+    ("riq_jingles", "riq", "J", 24000),
+]
+VELOCITY = "0.8"
 LOOP = "r1_s1"
 
 
@@ -47,17 +54,17 @@ def main(argv=None):
     os.makedirs(args.out, exist_ok=True)
     failed = 0
     with tempfile.TemporaryDirectory(prefix="sound_spectrograms_") as tmp:
-        for label, stroke, top_hz in STROKES:
+        for label, instrument, stroke, top_hz in STROKES:
             wav = os.path.join(tmp, label + ".wav")
             cmd = [
                 synth,
                 "stroke",
                 "--instrument",
-                "goblet",
+                instrument,
                 "--stroke",
                 stroke,
                 "--velocity",
-                "1.0",
+                VELOCITY,
                 "--seed",
                 "1",
                 "--out",
@@ -75,7 +82,8 @@ def main(argv=None):
             spectrogram(
                 wav,
                 os.path.join(args.out, "sound_%s.png" % label),
-                "%s, goblet drum, velocity 1%s" % (label, ", dry" if args.dry else ""),
+                "%s, %s, velocity %s%s"
+                % (label, instrument, VELOCITY, ", dry" if args.dry else ""),
                 top_hz,
             )
         loop = os.path.join(args.build, "recordings", LOOP + ".flac")
