@@ -1,7 +1,9 @@
 // The site's compact copies of the recordings: Ogg Vorbis from Debian's
 // oggenc, several files at once. Vorbis keeps each loop's exact length (its
-// last granule position ends the stream on the loop's last sample) and at
-// quality 3 all of them fit well under 15 MB; the FLAC files stay beside them
+// last granule position ends the stream on the loop's last sample). At
+// quality 2 (about 64 kb/s for a mono loop) all of them fit under 15 MB: the
+// loops at a phone's loudness, with their skin and shimmer, take 15.9 MB at
+// quality 3. The FLAC files stay beside them
 // for browsers that cannot decode Ogg. A fixed stream serial number keeps the
 // files the same from one build to the next.
 import {execFile} from 'node:child_process';
@@ -12,7 +14,7 @@ import {promisify} from 'node:util';
 const run = promisify(execFile);
 
 export const COMPACT_EXTENSION = '.ogg';
-const QUALITY = '3';
+const QUALITY = '2';
 
 // Encodes each FLAC file of `files` (paths) into `outDir` as NAME.ogg.
 // Resolves to the paths written.
