@@ -9,6 +9,7 @@
 #include "app/trace_writer.h"
 #include "context/services.h"
 #include "context/shared_state.h"
+#include "platform/media_action.h"
 #include "platform/trace/call_log.h"
 #include "playback/readout.h"
 #include "runtime/world.h"
@@ -30,6 +31,7 @@ class FrameLoop {
             const Services& services, CallLog& calls, TraceWriter* trace,
             std::function<bool(const std::int16_t*, int)> audio_out,
             std::function<std::vector<int>(const std::string& screen)> screen_sounds,
+            std::function<std::optional<std::string>(MediaAction)> media_control,
             LoopSettings settings);
   void start(const std::string& screen);
   // Runs frames until the app ends; returns the exit status: 1 when an
@@ -45,6 +47,7 @@ class FrameLoop {
   [[nodiscard]] bool going_on() const;
   void run_one_frame();
   std::vector<PointerEvent> route_pointer(const std::vector<PointerEvent>& events);
+  std::vector<std::string> media_taps(const std::vector<MediaAction>& actions) const;
 
   World& world_;
   SharedState& state_;
@@ -55,6 +58,7 @@ class FrameLoop {
   TraceWriter* trace_;
   std::function<bool(const std::int16_t*, int)> audio_out_;
   std::function<std::vector<int>(const std::string&)> screen_sounds_;
+  std::function<std::optional<std::string>(MediaAction)> media_control_;
   LoopSettings settings_;
   bool quit_ = false;
   std::string output_problem_;

@@ -12,5 +12,6 @@ namespace rp {
 void register_playback_types(TypeRegistry& types, HandlerContext& context, Readout& readout);
 
 inline constexpr double kLabelRise = 18;  // label top above the pad's origin
+inline constexpr const char* kStopButtonType = "stoop";
 
 }  // namespace rp

@@ -8,6 +8,7 @@
 #include "platform/web/canvas_renderer.h"
 #include "platform/web/fetch_http_client.h"
 #include "platform/web/local_storage_settings.h"
+#include "platform/web/media_session.h"
 #include "platform/web/page_input.h"
 #include "platform/web/web_audio_mixer.h"
 #include "platform/web/web_recording_store.h"
@@ -29,7 +30,7 @@ class WebHooks final : public FrameHooks {
     if (frame == kDecisionFrames + 1) WebRecordingStore::begin();
   }
   OutsideEvents poll_input(long /*frame*/) override {
-    return OutsideEvents{.pointer = take_page_pointer()};
+    return OutsideEvents{.pointer = take_page_pointer(), .media = MediaSession::take_actions()};
   }
   void preload(const std::vector<int>& sounds) override { WebAudioMixer::preload(sounds); }
 

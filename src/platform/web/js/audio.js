@@ -39,11 +39,21 @@ mergeInto(LibraryManager.library, {
       var wake = function() { RPAudio.wake(); };
       ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown', 'click'].forEach(
           function(type) { window.addEventListener(type, wake, true); });
-      document.addEventListener('visibilitychange', function() {
-        if (!RPAudio.context) return;
-        if (document.hidden) RPAudio.context.suspend();
-        else RPAudio.context.resume();
-      });
+      document.addEventListener('visibilitychange', RPAudio.followVisibility);
+    },
+
+    // A hidden page (a locked phone, another app in front) plays on while a
+    // loop plays, as a music player does; with nothing to play its audio
+    // rests. Shown again, it resumes.
+    followVisibility: function() {
+      var context = RPAudio.context;
+      if (!context) return;
+      if (!document.hidden || RPAudio.loopWanted()) context.resume();
+      else context.suspend();
+    },
+
+    loopWanted: function() {
+      return RPAudio.voices.some(function(v) { return v && v.loop; });
     },
 
     // Browsers start audio only from a user gesture.
@@ -366,6 +376,7 @@ mergeInto(LibraryManager.library, {
       RPAudio.voices.fill(null);
       RPAudio.ended = [];
       RPAudio.asked = -1;
+      if (document.hidden) RPAudio.followVisibility();
     },
   },
 
@@ -406,6 +417,7 @@ mergeInto(LibraryManager.library, {
     } else {
       RPAudio.request(sound, true);
     }
+    if (document.hidden) RPAudio.followVisibility();  // a lock screen's play
   },
 
   rp_audio_stop_all__deps: ['$RPAudio'],
