@@ -13,7 +13,7 @@
 // frame before the app saw it.
 
 mergeInto(LibraryManager.library, {
-  $RPPage__deps: ['$RPCanvas', '$RPAudio', '$RPDevice', '$RPMedia', '$RPOffline'],
+  $RPPage__deps: ['$RPCanvas', '$RPAudio', '$RPDevice', '$RPMedia', '$RPOffline', '$RPSynth'],
   $RPPage: {
     period: 1000 / 60,
     pointer: [],      // kind, x, y, ...
@@ -219,6 +219,7 @@ mergeInto(LibraryManager.library, {
       audio: RPAudio,
       offline: RPOffline,
       media: RPMedia,
+      synth: RPSynth,
       stats: RPPage,
       canvas: RPCanvas,
     };
