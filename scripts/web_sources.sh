@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
-# The browser's synthesizer compiles libebur128 and the Synthesis ToolKit
-# from Debian's source packages, the versions whose binaries the desktop
-# links, so that both builds run the same code. This adds a deb-src entry for
-# the archive the machine installs from (a sources file of its own), then
-# fetches and unpacks the two into build-web/sources/ (once).
+# The browser's synthesizer compiles libebur128 from Debian's source
+# package, the version whose binary the desktop links, so that both builds
+# measure loudness with the same code. This adds a deb-src entry for the
+# archive the machine installs from (a sources file of its own), then fetches
+# and unpacks it into build-web/sources/ (once).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dest=build-web/sources
-packages=(libebur128-dev libstk-dev)
+packages=(libebur128-dev)
 
 unpacked() {
-  compgen -G "$dest/libebur128-*/ebur128/ebur128.c" >/dev/null &&
-    compgen -G "$dest/stk-*/src/FreeVerb.cpp" >/dev/null
+  compgen -G "$dest/libebur128-*/ebur128/ebur128.c" >/dev/null
 }
 if unpacked; then exit 0; fi
 

@@ -26,33 +26,20 @@ set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz")
 add_compile_options($<$<CONFIG:Release>:-flto>)
 add_link_options($<$<CONFIG:Release>:-flto>)
 
-# The synthesizer's outside libraries, libebur128 and the Synthesis
-# ToolKit's FreeVerb, compiled from Debian's source packages of the versions
-# the desktop links (scripts/web_sources.sh unpacks them), under the names
-# the desktop build finds them by.
+# The synthesizer's loudness meter, libebur128, compiled from Debian's
+# source package of the version the desktop links (scripts/web_sources.sh
+# unpacks it), under the name the desktop build finds it by.
 set(RP_WEB_SOURCES ${CMAKE_SOURCE_DIR}/build-web/sources CACHE PATH
-    "where scripts/web_sources.sh unpacked libebur128 and stk")
+    "where scripts/web_sources.sh unpacked libebur128")
 file(GLOB RP_EBUR128_DIR LIST_DIRECTORIES true ${RP_WEB_SOURCES}/libebur128-*)
-file(GLOB RP_STK_DIR LIST_DIRECTORIES true ${RP_WEB_SOURCES}/stk-*)
-if(NOT EXISTS "${RP_EBUR128_DIR}/ebur128/ebur128.c" OR NOT EXISTS "${RP_STK_DIR}/src/FreeVerb.cpp")
-  message(FATAL_ERROR "no libebur128 and stk sources in ${RP_WEB_SOURCES}: run scripts/web_sources.sh")
+if(NOT EXISTS "${RP_EBUR128_DIR}/ebur128/ebur128.c")
+  message(FATAL_ERROR "no libebur128 sources in ${RP_WEB_SOURCES}: run scripts/web_sources.sh")
 endif()
 add_library(rp_web_ebur128 STATIC ${RP_EBUR128_DIR}/ebur128/ebur128.c)
 target_include_directories(rp_web_ebur128 SYSTEM PUBLIC ${RP_EBUR128_DIR}/ebur128
                            PRIVATE ${RP_EBUR128_DIR}/ebur128/queue)
 target_compile_options(rp_web_ebur128 PRIVATE -O3 -w)
 add_library(PkgConfig::EBUR128 ALIAS rp_web_ebur128)
-add_library(rp_web_stk STATIC ${RP_STK_DIR}/src/Stk.cpp ${RP_STK_DIR}/src/FreeVerb.cpp
-                              ${RP_STK_DIR}/src/Delay.cpp ${RP_STK_DIR}/src/OnePole.cpp)
-target_include_directories(rp_web_stk SYSTEM PRIVATE ${RP_STK_DIR}/include)
-target_compile_options(rp_web_stk PRIVATE -O3 -w)
-set(RP_STK_HEADERS ${CMAKE_BINARY_DIR}/stk_headers)
-file(MAKE_DIRECTORY ${RP_STK_HEADERS})
-if(NOT EXISTS ${RP_STK_HEADERS}/stk)
-  file(CREATE_LINK ${RP_STK_DIR}/include ${RP_STK_HEADERS}/stk SYMBOLIC)
-endif()
-set(STK_INCLUDE_DIR ${RP_STK_HEADERS} CACHE PATH "" FORCE)
-set(STK_LIBRARY rp_web_stk CACHE STRING "" FORCE)
 
 add_subdirectory(src)
 

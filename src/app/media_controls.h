@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/media_action.h"
+#include "ports/media_action.h"
 
 namespace rp {
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "synth/rhythm_types.h"
+#include "synth/ring.h"
 
 namespace rp::synth {
 namespace {
@@ -102,7 +103,7 @@ std::vector<float> peaks_between_samples(const std::vector<float>& x, bool ring)
   const auto n = static_cast<std::int64_t>(x.size());
   auto at = [&](std::int64_t i) -> double {
     if (i >= 0 && i < n) return x[static_cast<std::size_t>(i)];
-    return ring ? x[static_cast<std::size_t>(((i % n) + n) % n)] : 0.0;
+    return ring ? x[Ring::wrap(i, n)] : 0.0;
   };
   auto linear = [&](std::int64_t i) -> double {
     return i >= 0 && i < n ? x[static_cast<std::size_t>(i)] : 0.0;
@@ -128,27 +129,29 @@ std::vector<float> peaks_between_samples(const std::vector<float>& x, bool ring)
   return peaks;
 }
 
-double limit_peaks(std::vector<float>& x, double ceiling, bool ring) {
+double limit_peaks(std::vector<float>& x, double ceiling, bool ring, double hold_s) {
   const auto n = static_cast<std::int64_t>(x.size());
   // Peaks between samples stay well within 3 dB of the samples around them.
   if (n == 0 || peak(x) < ceiling * 0.7) return 0.0;
   const auto look = static_cast<std::int64_t>(kLookaheadSeconds * kSampleRate);
+  const auto hold = static_cast<std::int64_t>(hold_s * kSampleRate);
   const std::vector<float> peaks = peaks_between_samples(x, ring);
   auto need = [&](std::int64_t i) {
     if (!ring && (i < 0 || i >= n)) return 1.0;
-    const float s = peaks[static_cast<std::size_t>(((i % n) + n) % n)];
+    const float s = peaks[Ring::wrap(i, n)];
     return s > ceiling ? ceiling / s : 1.0;
   };
-  // Lowest gain needed over the next `look` samples (a sliding minimum),
-  // then averaged over `look`, so the gain is down in time for every peak.
+  // Lowest gain needed from `hold` samples back to `look` ahead (a sliding
+  // minimum), then averaged over `look`, so the gain is down in time for
+  // every peak and stays down through its stroke.
   std::vector<double> lowest(static_cast<std::size_t>(n + look));  // from index -look
   std::deque<std::pair<std::int64_t, double>> window;
-  for (std::int64_t j = -look; j < n + look; ++j) {
+  for (std::int64_t j = -look - hold; j < n + look; ++j) {
     const double g = need(j);
     while (!window.empty() && window.back().second >= g) window.pop_back();
     window.emplace_back(j, g);
     const std::int64_t i = j - look;  // window [i, j] is complete
-    while (window.front().first < i) window.pop_front();
+    while (window.front().first < i - hold) window.pop_front();
     if (i >= -look) lowest[static_cast<std::size_t>(i + look)] = window.front().second;
   }
   std::vector<double> gain(static_cast<std::size_t>(n));
@@ -176,7 +179,7 @@ double limit_peaks(std::vector<float>& x, double ceiling, bool ring) {
   return -db(deepest);
 }
 
-Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting_db) {
+Levelling level_to_target(std::vector<float>& x, bool ring, const LevelSettings& settings) {
   Levelling out;
   const Level before = measure_level(x);
   if (!std::isfinite(before.lufs)) {
@@ -194,8 +197,8 @@ Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting
   const double lufs = before.lufs + as_played;
   // A sound whose peaks stand too far over its loudness plays quieter than
   // the target rather than be limited by more than it allows.
-  const double needed = before.true_peak + (kTargetLufs - lufs) - kTruePeakCeilingDbtp;
-  const double target = kTargetLufs - std::max(0.0, needed - most_limiting_db);
+  const double needed = before.true_peak + (settings.target_lufs - lufs) - kTruePeakCeilingDbtp;
+  const double target = settings.target_lufs - std::max(0.0, needed - settings.most_limiting_db);
   out.gain_db = target - lufs;
   scale(x, from_db(out.gain_db));
   const double unlimited_peak = peak(x);
@@ -204,24 +207,31 @@ Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting
   // a true peak still slips over it.
   const std::vector<float> unlimited = x;
   double boost = 0, ceiling = kTruePeakCeilingDbtp - 0.05;
-  double last_boost = 0, last_miss = 0;
+  // The gain is searched between a try that was too quiet and one too loud
+  // (false position): limited hard, loudness follows the gain far less than
+  // 1:1, and a plain secant can overshoot into heavier limiting.
+  struct Try {
+    double boost = 0, miss = 0;
+    bool made = false;
+  };
+  Try quiet, loud;
   int checks = 0;
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 40; ++round) {
     x = unlimited;
     scale(x, from_db(boost));
-    limit_peaks(x, from_db(ceiling), ring);
+    limit_peaks(x, from_db(ceiling), ring, settings.hold_s);
     const double miss = target - loudness(x);
     if (std::abs(miss) > 0.02) {
-      // Limited harder, the loudness follows the gain less than 1:1; the
-      // secant through the last two tries finds the gain in a few steps.
-      const double slope =
-          round > 0 && miss != last_miss ? (last_miss - miss) / (boost - last_boost) : 1.0;
-      last_boost = boost;
-      last_miss = miss;
-      boost += miss / std::clamp(slope, 0.2, 1.0);
+      (miss > 0 ? quiet : loud) = Try{boost, miss, true};
+      if (quiet.made && loud.made) {
+        boost = quiet.boost + quiet.miss * (loud.boost - quiet.boost) / (quiet.miss - loud.miss);
+      } else {
+        boost += std::clamp(miss * 2.0, -6.0, 6.0);
+      }
       continue;
     }
     const double over = measure_level(x).true_peak - kTruePeakCeilingDbtp;
+    quiet.made = loud.made = false;  // what follows changes the measure
     if (over > 0) {
       ceiling -= over + 0.02;
       continue;
@@ -230,7 +240,6 @@ Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting
     const double played = measure_loop_lufs(x);
     if (std::abs(target - played) <= 0.02 || checks++ == 2) break;
     as_played += played - loudness(x);
-    last_miss = target - loudness(x);
   }
   out.gain_db += boost;
   out.result = measure_level(x);

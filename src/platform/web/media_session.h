@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/media_action.h"
+#include "ports/media_action.h"
 
 namespace rp {
 

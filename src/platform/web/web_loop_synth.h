@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/loop_synth.h"
+#include "ports/loop_synth.h"
 
 namespace rp {
 
