@@ -5,7 +5,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "synth/arrangement.h"
 #include "synth/drum_bus.h"
 #include "synth/filters.h"
 #include "synth/pcm16.h"
@@ -40,8 +39,15 @@ void add_room_tone(std::vector<float>& x, Rng& rng) {
 
 }  // namespace
 
+std::uint64_t noise_seed(const Recording& recording) {
+  return name_seed(recording.name) * 31 + recording.variation.seed;
+}
+
 Loop render_recording(const Recording& recording) {
-  const Arrangement plan = arrange(recording);
+  return render_arrangement(arrange(recording), noise_seed(recording));
+}
+
+Loop render_arrangement(const Arrangement& plan, std::uint64_t seed, const Overlay& overlay) {
   Loop loop;
   loop.cycle_samples = plan.cycle_samples;
   loop.cycles = plan.cycles;
@@ -49,7 +55,7 @@ Loop render_recording(const Recording& recording) {
   std::vector<float> ring(static_cast<std::size_t>(length), 0.0f);
   // The noise of the strokes has its own stream, so a change of timbre code
   // does not move the strokes in time.
-  Rng noise(name_seed(recording.name) * 31 + recording.variation.seed);
+  Rng noise(seed);
   for (const Hit& hit : plan.hits) {
     std::vector<float> wave = synth_voice(hit.voice, hit.velocity, hit.tune, plan.frame, noise);
     auto at = static_cast<std::int64_t>(Ring::wrap(hit.at, length));
@@ -60,7 +66,13 @@ Loop render_recording(const Recording& recording) {
   }
   add_room_ring(ring);
   add_room_tone(ring, noise);
-  loop.levelling = mix_drum_bus(ring);
+  // With every part left out only the room is left: it stays as quiet as it is.
+  if (!plan.hits.empty()) loop.levelling = mix_drum_bus(ring);
+  if (overlay) {
+    overlay(ring);
+    loop.levelling.limiting_db +=
+        limit_peaks(ring, std::pow(10.0, (kTruePeakCeilingDbtp - 0.05) / 20.0), true);
+  }
   dither_for_16_bits(ring, noise);
   loop.samples = std::move(ring);
   return loop;
