@@ -62,6 +62,9 @@ function renderAgainstFlac(app, recording, request) {
   }, recording, request);
 }
 
+// r1_s1 is Maqsum, 4/4, at 111 BPM: a cycle of four quarter notes.
+const MAQSUM_QUARTERS = 4;
+
 describe('the synthesizer\'s worker', () => {
   test('starts at the first render, not with the page', async (t) => {
     const app = await openRoom(t);
@@ -118,7 +121,57 @@ describe('the synthesizer\'s worker', () => {
       for (const request of cases) out.push((await synth.render(request)).problem);
       return out;
     });
-    assert.match(problems[0], /no rhythm entry for 'no_such_loop'/);
+    assert.match(problems[0], /no rhythm entry for "no_such_loop"/);
     assert.match(problems[1], /malformed request/);
+  });
+});
+
+describe('practice renders in the worker', () => {
+  test('follow their settings: the tempo sets the cycle, a count-in is whole cycles', async (t) => {
+    const app = await openRoom(t);
+    const cases = [
+      {name: 'at 60 BPM', request: {recording: 'r1_s1', bpm: 60}, bpm: 60, intro: 0},
+      {name: 'at 300 BPM', request: {recording: 'r1_s1', bpm: 300}, bpm: 300, intro: 0},
+      {
+        name: 'at 80 BPM with a count-in of one cycle and a click',
+        request: {recording: 'r1_s1', bpm: 80, count_in_cycles: 1, click: true},
+        bpm: 80,
+        intro: 1
+      },
+      {
+        name: 'the skeleton without the frame drum',
+        request: {recording: 'r1_s1', skeleton: true, frame: false},
+        bpm: 111,
+        intro: 0
+      },
+    ];
+    for (const c of cases) {
+      const reply = await app.page.evaluate(async (request) => {
+        const r = await window.rhythmpads.synth.render(request);
+        const peak = r.loop ? r.loop.reduce((m, s) => Math.max(m, Math.abs(s)), 0) : 0;
+        return {
+          problem: r.problem,
+          frames: r.loop ? r.loop.length : 0,
+          intro: r.intro ? r.intro.length : 0,
+          cycleFrames: r.cycleFrames,
+          tempo: r.tempo,
+          peak
+        };
+      }, c.request);
+      assert.equal(reply.problem, '', c.name);
+      const cycle = Math.round(48000 * 60 / c.bpm * MAQSUM_QUARTERS);
+      assert.equal(reply.cycleFrames, cycle, c.name + ': the cycle');
+      assert.equal(reply.frames % cycle, 0, c.name + ': whole cycles');
+      assert.equal(reply.intro, c.intro * cycle, c.name + ': the count-in');
+      assert.ok(Math.abs(reply.tempo - c.bpm / 111) < 1e-9, c.name + ': tempo ' + reply.tempo);
+      assert.ok(reply.peak > 3000, c.name + ': it sounds, peak ' + reply.peak);
+    }
+  });
+
+  test('a tempo out of range is a problem', async (t) => {
+    const app = await openRoom(t);
+    const problem = await app.page.evaluate(
+        async () => (await window.rhythmpads.synth.render({recording: 'r1_s1', bpm: 20})).problem);
+    assert.match(problem, /not 30 to 300 BPM/);
   });
 });

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "hosts/web_synth/practice_render.h"
+#include "platform/web/loop_request_text.h"
+#include "synth/practice_request.h"
 #include "synth/rhythm_book.h"
-#include "synth/sound_list.h"
 
 namespace {
 
 struct Worker {
   std::unique_ptr<rp::synth::RhythmBook> book;
-  rp::synth::PracticeRender last;
+  rp::LoopRender last;
   std::string problem;
   std::string unread;  // why the rhythm file could not be read
 };
@@ -28,6 +28,12 @@ struct Worker {
 Worker& worker() {
   static Worker the_worker;
   return the_worker;
+}
+
+const std::vector<std::int16_t>& samples(
+    const std::shared_ptr<const std::vector<std::int16_t>>& made) {
+  static const std::vector<std::int16_t> none;
+  return made ? *made : none;
 }
 
 }  // namespace
@@ -39,9 +45,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int rp_synth_open() {
   Worker& w = worker();
   try {
-    const std::vector<std::string> names = rp::synth::load_sound_names("/data/sounds.json");
     w.book = std::make_unique<rp::synth::RhythmBook>(
-        rp::synth::load_rhythm_book("/data/rhythms.json", names));
+        rp::synth::load_rhythm_book("/data/rhythms.json"));
     return 0;
   } catch (const std::exception& e) {
     w.unread = e.what();
@@ -50,8 +55,9 @@ EMSCRIPTEN_KEEPALIVE int rp_synth_open() {
   }
 }
 
-// Renders the request (a JSON text, see practice_render.h); 1 when it was
-// rendered, 0 with rp_synth_problem() saying why not.
+// Renders the request (a JSON text, see loop_request_text.h) as every
+// LoopSynth does; 1 when it was rendered, 0 with rp_synth_problem() saying
+// why not.
 EMSCRIPTEN_KEEPALIVE int rp_synth_render(const char* request, int length) {
   Worker& w = worker();
   w.last = {};
@@ -60,9 +66,10 @@ EMSCRIPTEN_KEEPALIVE int rp_synth_render(const char* request, int length) {
     return 0;
   }
   try {
-    w.last = rp::synth::render_practice(*w.book, std::string(request, length));
+    w.last = rp::synth::render_request(*w.book, 0,
+                                       rp::parse_loop_request(std::string(request, length)));
     w.problem = w.last.problem;
-    return w.last.problem.empty() ? 1 : 0;
+    return w.last.loop ? 1 : 0;
   } catch (const std::exception& e) {
     w.problem = e.what();
     return 0;
@@ -71,18 +78,22 @@ EMSCRIPTEN_KEEPALIVE int rp_synth_render(const char* request, int length) {
 
 // The last render: its loop's and intro's 16-bit samples, its cycle and
 // tempo.
-EMSCRIPTEN_KEEPALIVE const std::int16_t* rp_synth_loop() { return worker().last.loop.data(); }
-EMSCRIPTEN_KEEPALIVE int rp_synth_loop_frames() {
-  return static_cast<int>(worker().last.loop.size());
+EMSCRIPTEN_KEEPALIVE const std::int16_t* rp_synth_loop() {
+  return samples(worker().last.loop->samples).data();
 }
-EMSCRIPTEN_KEEPALIVE const std::int16_t* rp_synth_intro() { return worker().last.intro.data(); }
+EMSCRIPTEN_KEEPALIVE int rp_synth_loop_frames() {
+  return static_cast<int>(samples(worker().last.loop->samples).size());
+}
+EMSCRIPTEN_KEEPALIVE const std::int16_t* rp_synth_intro() {
+  return samples(worker().last.intro.samples).data();
+}
 EMSCRIPTEN_KEEPALIVE int rp_synth_intro_frames() {
-  return static_cast<int>(worker().last.intro.size());
+  return static_cast<int>(samples(worker().last.intro.samples).size());
 }
 EMSCRIPTEN_KEEPALIVE double rp_synth_cycle_frames() {
-  return static_cast<double>(worker().last.cycle_frames);
+  return static_cast<double>(worker().last.loop->cycle_frames);
 }
-EMSCRIPTEN_KEEPALIVE double rp_synth_tempo() { return worker().last.tempo; }
+EMSCRIPTEN_KEEPALIVE double rp_synth_tempo() { return worker().last.loop->tempo; }
 EMSCRIPTEN_KEEPALIVE const char* rp_synth_problem() { return worker().problem.c_str(); }
 }
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/web/loop_request_text.h"
 #include "platform/web/page_bindings.h"
 
 namespace rp {
@@ -17,21 +17,9 @@ bool WebLoopSynth::can_render(const std::string& recording) const {
   return renderable_.count(recording) > 0;
 }
 
-std::string WebLoopSynth::request_text(const LoopRequest& request) {
-  const nlohmann::json doc = {{"recording", request.recording},
-                              {"bpm", request.bpm},
-                              {"goblet", request.goblet},
-                              {"frame", request.frame},
-                              {"claps", request.claps},
-                              {"click", request.click},
-                              {"skeleton", request.skeleton},
-                              {"count_in_cycles", request.count_in_cycles}};
-  return doc.dump();
-}
-
 int WebLoopSynth::request(const LoopRequest& request) {
   const int id = ++next_id_;
-  const std::string text = request_text(request);
+  const std::string text = loop_request_text(request);
   rp_synth_request(id, text.data(), static_cast<int>(text.size()));
   return id;
 }

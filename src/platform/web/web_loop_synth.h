@@ -21,9 +21,6 @@ class WebLoopSynth final : public LoopSynth {
   int request(const LoopRequest& request) override;
   std::vector<LoopRender> take_finished() override;
 
-  // The request as the worker reads it: a JSON object of LoopRequest's members.
-  static std::string request_text(const LoopRequest& request);
-
  private:
   std::set<std::string> renderable_;
   int next_id_ = 0;
