@@ -61,5 +61,5 @@ foreach(header bessel_function.tcc special_function_util.h)
   endif()
 endforeach()
 target_include_directories(rp_synth SYSTEM PRIVATE ${RP_GNU_SPECIAL})
-target_compile_options(rp_synth PRIVATE -O3
+target_compile_options(rp_synth PRIVATE -O3 -msimd128
                        "SHELL:-include ${CMAKE_SOURCE_DIR}/web/special_math/cyl_bessel_j.h")
