@@ -13,7 +13,7 @@ import sys
 
 LAYERS = ["platform interfaces", "runtime", "data", "backends", "context", "features", "app",
           "hosts"]
-FEATURES = {"ads", "controls", "launch", "links", "navigation", "playback"}
+FEATURES = {"ads", "controls", "launch", "links", "navigation", "playback", "practice"}
 # The region and blue buttons tick the advert counter.
 FEATURE_USES = {("navigation", "ads")}
 
