@@ -49,10 +49,9 @@ std::string parse_mute(std::string_view value, PracticeSettings& s) {
     const char* name;
     bool PracticeSettings::*plays;
   };
-  constexpr std::array<Part, 3> kParts{
-      {{"goblet", &PracticeSettings::goblet},
-       {"frame", &PracticeSettings::frame},
-       {"claps", &PracticeSettings::claps}}};
+  constexpr std::array<Part, 3> kParts{{{"goblet", &PracticeSettings::goblet},
+                                        {"frame", &PracticeSettings::frame},
+                                        {"claps", &PracticeSettings::claps}}};
   for (std::string_view name : split(value, '+')) {
     const Part* part = nullptr;
     for (const Part& p : kParts) {
@@ -87,14 +86,16 @@ std::string parse_trainer(std::string_view value, PracticeSettings& s) {
     if (!number) return range_fault(std::string("trainer ") + f.name, fields[i], f.low, f.high);
     trainer.*(f.slot) = *number;
   }
-  if (trainer.from > trainer.to) return "trainer: FROM " + std::to_string(trainer.from) +
-                                        " is above TO " + std::to_string(trainer.to);
+  if (trainer.from > trainer.to)
+    return "trainer: FROM " + std::to_string(trainer.from) + " is above TO " +
+           std::to_string(trainer.to);
   s.trainer = trainer;
   return {};
 }
 
 std::string parse_flag(std::string_view key, std::string_view value, bool& flag) {
-  if (value != "0" && value != "1") return std::string(key) + ": " + quoted(value) + " is not 0 or 1";
+  if (value != "0" && value != "1")
+    return std::string(key) + ": " + quoted(value) + " is not 0 or 1";
   flag = value == "1";
   return {};
 }
@@ -109,7 +110,8 @@ std::string parse_item(std::string_view key, std::string_view value, PracticeSet
   }
   if (key == "count-in") {
     const auto cycles = whole_number(value, 0, kMaxCountIn);
-    if (!cycles || value.size() != 1) return std::string(key) + ": " + quoted(value) + " is not 0, 1 or 2";
+    if (!cycles || value.size() != 1)
+      return std::string(key) + ": " + quoted(value) + " is not 0, 1 or 2";
     s.count_in = *cycles;
     return {};
   }

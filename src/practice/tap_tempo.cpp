@@ -15,8 +15,8 @@ std::optional<int> TapTempo::tap(long frame) {
   taps_.push_back(frame);
   while (taps_.size() > kIntervals + 1) taps_.pop_front();
   if (taps_.size() < 2) return std::nullopt;
-  const double mean = static_cast<double>(taps_.back() - taps_.front()) /
-                      static_cast<double>(taps_.size() - 1);
+  const double mean =
+      static_cast<double>(taps_.back() - taps_.front()) / static_cast<double>(taps_.size() - 1);
   const long bpm = std::lround(60.0 * fps_ / mean);
   return static_cast<int>(std::clamp<long>(bpm, kMinBpm, kMaxBpm));
 }

@@ -29,8 +29,9 @@ const GoodSpec kGood[] = {
      "mute=claps"},
     {"PartsInAnyOrder", "mute=claps+goblet",
      with([](PracticeSettings& s) { s.claps = s.goblet = false; }), "mute=goblet+claps"},
-    {"TrainerHoldingAtOnce", "trainer=100:100:1:1",
-     with([](PracticeSettings& s) { s.trainer = TrainerSettings{100, 100, 1, 1}; }),
+    {"TrainerHoldingAtOnce", "trainer=100:100:1:1", with([](PracticeSettings& s) {
+       s.trainer = TrainerSettings{100, 100, 1, 1};
+     }),
      "trainer=100:100:1:1"},
     {"EveryKeyInAnotherOrder",
      "trainer=80:120:4:2,skeleton=1,mute=frame+claps,click=1,count-in=1,bpm=80",
@@ -68,7 +69,8 @@ struct BadSpec {
 };
 
 const BadSpec kBad[] = {
-    {"UnknownKey", "speed=2", "unknown key \"speed\" (bpm, count-in, click, mute, skeleton, trainer)"},
+    {"UnknownKey", "speed=2",
+     "unknown key \"speed\" (bpm, count-in, click, mute, skeleton, trainer)"},
     {"TempoTooSlow", "bpm=29", "bpm: \"29\" is not a whole number from 30 to 300"},
     {"TempoTooFast", "bpm=301", "bpm: \"301\" is not a whole number from 30 to 300"},
     {"TempoWithFraction", "bpm=80.5", "bpm: \"80.5\" is not a whole number from 30 to 300"},

@@ -1,9 +1,8 @@
-#include "platform/ini/practice_file_store.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "platform/ini/practice_file_store.h"
 #include "temp_folder.h"
 
 namespace rp {

@@ -9,6 +9,8 @@
 #include "platform/null/null_mixer.h"
 #include "platform/null/null_services.h"
 #include "playback/readout.h"
+#include "practice/practice.h"
+#include "practice/sheet_layout.h"
 #include "runtime/world.h"
 
 namespace rp::test {
@@ -57,6 +59,8 @@ class AppWorld {
   LayoutSet layouts_;
   SharedState state_;
   Readout readout_;
+  Practice practice_;
+  SheetLayout practice_sheet_;
   NullMixer mixer_;
   NullHttpClient http_;
   NullSettingsStore store_;

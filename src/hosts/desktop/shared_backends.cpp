@@ -5,6 +5,7 @@
 #include "platform/curl/curl_http_client.h"
 #include "platform/dialog/text_measure.h"
 #include "platform/ini/ini_settings_store.h"
+#include "platform/ini/practice_file_store.h"
 #include "platform/null/null_mixer.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/system_clock.h"
@@ -76,6 +77,7 @@ bool add_shared_backends(PlatformBundle& bundle, DesktopHooks& hooks, PlatformIn
   add_audio(bundle, hooks, in, audio);
   if (!add_network(bundle, in, error)) return false;
   bundle.settings = std::make_shared<IniSettingsStore>(in.storage_dir);
+  bundle.practice_store = std::make_shared<PracticeFileStore>(in.storage_dir);
   SdlRenderer* measure_with = &text;
   add_overlays(
       bundle, in.sprites,
