@@ -5,7 +5,7 @@
 
 namespace rp {
 
-int cycle_step(const VoicePosition& position, int cycles, int steps) {
+int cycle_step(const SlotPosition& position, int cycles, int steps) {
   if (position.length <= 0 || cycles <= 0 || steps <= 0) return 0;
   // frame / length of the loop, times the cycles: its fraction is the place
   // within one cycle.
@@ -24,7 +24,7 @@ void Readout::loop_started(int sound, const std::string& pad) {
 
 void Readout::update(Mixer& mixer, const RhythmSheets* sheets) {
   if (!sound_) return;
-  const std::optional<VoicePosition> position = mixer.position(*sound_);
+  const std::optional<SlotPosition> position = mixer.position(*sound_);
   if (!position) {  // stopped, or it never started
     sound_.reset();
     view_.reset();

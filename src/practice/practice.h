@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/practice_store.h"
+#include "ports/practice_store.h"
 #include "practice/practice_player.h"
 #include "practice/practice_settings.h"
 #include "practice/tap_tempo.h"

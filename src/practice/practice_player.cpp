@@ -113,7 +113,7 @@ void PracticePlayer::finished(LoopRender& render) {
 // a loop handed over for a swap has begun.
 void PracticePlayer::follow_cycles() {
   Voice& v = *voice_;
-  const std::optional<VoicePosition> position = inner_.position(v.sound);
+  const std::optional<SlotPosition> position = inner_.position(v.sound);
   if (!position) {  // it ended underneath (a voice stolen)
     voice_.reset();
     return;
@@ -176,17 +176,17 @@ PracticeSound PracticePlayer::sound() const {
   return out;
 }
 
-std::optional<VoicePosition> PracticePlayer::position(int sound) {
+std::optional<SlotPosition> PracticePlayer::position(int sound) {
   if (!voice_ || voice_->sound != sound) return inner_.position(sound);
   const Voice& v = *voice_;
   const RhythmSheet* sheet = sheets_ != nullptr ? sheets_->find(sound) : nullptr;
   if (v.start_id != 0) {
     const auto rate = rates_.find(sound);
-    return VoicePosition{.rate = rate != rates_.end() ? rate->second : 1.0,
+    return SlotPosition{.rate = rate != rates_.end() ? rate->second : 1.0,
                          .tempo = sheet != nullptr && sheet->bpm > 0 ? v.bpm / sheet->bpm : 1.0,
                          .intro = settings_.count_in > 0};
   }
-  std::optional<VoicePosition> position = inner_.position(sound);
+  std::optional<SlotPosition> position = inner_.position(sound);
   if (!position) return position;
   const MadeLoop& made = position->intro                                          ? v.intro
                          : v.swapped && same_tempo(position->tempo, v.swapped->tempo) ? *v.swapped

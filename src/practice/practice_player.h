@@ -5,8 +5,8 @@
 
 #include "data/rhythm_sheets.h"
 #include "data/sound_list.h"
-#include "platform/loop_synth.h"
-#include "platform/mixer.h"
+#include "ports/loop_synth.h"
+#include "ports/mixer.h"
 #include "practice/practice_settings.h"
 
 namespace rp {
@@ -49,7 +49,7 @@ class PracticePlayer : public Mixer {
   // A render's position is given as if it were the recording: one cycle of
   // the rhythm sheet spans length / cycles, so that the readout's playhead
   // follows it. A loop waiting for its first render stands at its start.
-  std::optional<VoicePosition> position(int sound) override;
+  std::optional<SlotPosition> position(int sound) override;
   void play_made(int sound, MadeLoop loop, MadeLoop intro, int priority) override {
     inner_.play_made(sound, std::move(loop), std::move(intro), priority);
   }

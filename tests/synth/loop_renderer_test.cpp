@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "synth/pcm16.h"
 #include "synth/loudness.h"
+#include "synth/pcm16.h"
 #include "synth/rhythm_book.h"
 
 namespace rp::synth {

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "rhythm_synth/render_jobs.h"
+#include "rhythm_synth/stroke_command.h"
 #include "synth/rhythm_book.h"
 #include "synth/sound_list.h"
-#include "rhythm_synth/stroke_command.h"
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "stroke") {

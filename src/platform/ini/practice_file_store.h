@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/practice_store.h"
+#include "ports/practice_store.h"
 
 namespace rp {
 

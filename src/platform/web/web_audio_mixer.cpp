@@ -52,7 +52,7 @@ void WebAudioMixer::set_gain(int sound, double gain, double /*fade_ms*/) {
   }
 }
 
-std::optional<VoicePosition> WebAudioMixer::position(int sound) {
+std::optional<SlotPosition> WebAudioMixer::position(int sound) {
   if (!known(sound)) return std::nullopt;
   int newest = -1;
   for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
@@ -63,7 +63,7 @@ std::optional<VoicePosition> WebAudioMixer::position(int sound) {
   double frame = 0;
   double length = 0;
   if (rp_audio_position(newest, &frame, &length) == 0 || length < 1) return std::nullopt;
-  return VoicePosition{static_cast<std::int64_t>(frame), static_cast<std::int64_t>(length),
+  return SlotPosition{static_cast<std::int64_t>(frame), static_cast<std::int64_t>(length),
                        rate_[sound]};
 }
 
