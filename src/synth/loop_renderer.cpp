@@ -5,7 +5,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "synth/arrangement.h"
 #include "synth/filters.h"
 #include "synth/pcm16.h"
 #include "synth/random.h"
@@ -37,8 +36,15 @@ void add_room_tone(std::vector<float>& x, Rng& rng) {
 
 }  // namespace
 
+std::uint64_t noise_seed(const Recording& recording) {
+  return name_seed(recording.name) * 31 + recording.variation.seed;
+}
+
 Loop render_recording(const Recording& recording) {
-  const Arrangement plan = arrange(recording);
+  return render_arrangement(arrange(recording), noise_seed(recording));
+}
+
+Loop render_arrangement(const Arrangement& plan, std::uint64_t seed, const Overlay& overlay) {
   Loop loop;
   loop.cycle_samples = plan.cycle_samples;
   loop.cycles = plan.cycles;
@@ -46,7 +52,7 @@ Loop render_recording(const Recording& recording) {
   std::vector<float> ring(static_cast<std::size_t>(length), 0.0f);
   // The noise of the strokes has its own stream, so a change of timbre code
   // does not move the strokes in time.
-  Rng noise(name_seed(recording.name) * 31 + recording.variation.seed);
+  Rng noise(seed);
   for (const Hit& hit : plan.hits) {
     std::vector<float> wave = synth_voice(hit.voice, hit.velocity, hit.tune, plan.frame, noise);
     std::int64_t at = ((hit.at % length) + length) % length;
@@ -57,7 +63,13 @@ Loop render_recording(const Recording& recording) {
   }
   add_room_ring(ring);
   add_room_tone(ring, noise);
-  loop.levelling = level_to_target(ring, true);
+  // With every part left out only the room is left: it stays as quiet as it is.
+  if (!plan.hits.empty()) loop.levelling = level_to_target(ring, true);
+  if (overlay) {
+    overlay(ring);
+    loop.levelling.limiting_db +=
+        limit_peaks(ring, std::pow(10.0, (kTruePeakCeilingDbtp - 0.05) / 20.0), true);
+  }
   dither_for_16_bits(ring, noise);
   loop.samples = std::move(ring);
   return loop;

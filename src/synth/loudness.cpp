@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 
 #include "synth/rhythm_types.h"
@@ -188,9 +189,6 @@ Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting
   // loop as it plays reads from it; the end checks that against the real
   // thing, since limiting moves it a little.
   double as_played = ring ? measure_loop_lufs(x) - before.lufs : 0.0;
-  auto loudness = [&as_played](const std::vector<float>& s) {
-    return integrated_lufs(s) + as_played;
-  };
   const double lufs = before.lufs + as_played;
   // A sound whose peaks stand too far over its loudness plays quieter than
   // the target rather than be limited by more than it allows.
@@ -206,11 +204,18 @@ Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting
   double boost = 0, ceiling = kTruePeakCeilingDbtp - 0.05;
   double last_boost = 0, last_miss = 0;
   int checks = 0;
+  // What the checks measured of `x` as it is now: the result, unless a
+  // round has changed it since (each measurement costs a pass or more).
+  std::optional<Level> checked_level;
+  std::optional<double> checked_played;
   for (int round = 0; round < 20; ++round) {
+    checked_level.reset();
+    checked_played.reset();
     x = unlimited;
     scale(x, from_db(boost));
     limit_peaks(x, from_db(ceiling), ring);
-    const double miss = target - loudness(x);
+    const double pass = integrated_lufs(x);
+    const double miss = target - (pass + as_played);
     if (std::abs(miss) > 0.02) {
       // Limited harder, the loudness follows the gain less than 1:1; the
       // secant through the last two tries finds the gain in a few steps.
@@ -221,20 +226,22 @@ Levelling level_to_target(std::vector<float>& x, bool ring, double most_limiting
       boost += miss / std::clamp(slope, 0.2, 1.0);
       continue;
     }
-    const double over = measure_level(x).true_peak - kTruePeakCeilingDbtp;
+    checked_level = measure_level(x);
+    const double over = checked_level->true_peak - kTruePeakCeilingDbtp;
     if (over > 0) {
       ceiling -= over + 0.02;
       continue;
     }
     if (!ring) break;
     const double played = measure_loop_lufs(x);
+    checked_played = played;
     if (std::abs(target - played) <= 0.02 || checks++ == 2) break;
-    as_played += played - loudness(x);
-    last_miss = target - loudness(x);
+    as_played += played - (pass + as_played);
+    last_miss = target - (pass + as_played);
   }
   out.gain_db += boost;
-  out.result = measure_level(x);
-  if (ring) out.result.lufs = measure_loop_lufs(x);
+  out.result = checked_level ? *checked_level : measure_level(x);
+  if (ring) out.result.lufs = checked_played ? *checked_played : measure_loop_lufs(x);
   out.limiting_db = std::max(0.0, db(unlimited_peak) - db(peak(x)));
   return out;
 }
