@@ -46,6 +46,9 @@ printf '10 down 84 470\n10 up 84 470\n' >"$work/press.txt"
 echo "== loop seams through the mixer at 0.88, 1 and 17/15"
 "$build/bench/rp_audio_bench" seams "$build/recordings" data/sounds.json | tail -4
 
+echo "== made loops: a swap is heard at the next cycle boundary (loopback, samples)"
+"$build/bench/rp_swap_bench"
+
 echo "== peak memory: every screen visited, every pad pressed (median of 3, MB)"
 bench/every_pad_input.sh >"$work/every.txt"
 for _ in 1 2 3; do

@@ -48,15 +48,18 @@ class Mixer {
   // by stop_all). A query, not an operation: it changes nothing.
   virtual std::optional<SlotPosition> position(int sound) = 0;
 
-  // Made loops; a mixer that cannot play them ignores them.
+  // Made loops.
   // Starts a voice of `sound` that plays `intro` once, when it has samples
   // (the count-in), and then `loop` looped, gaplessly, under the sound's rate
-  // and gain as play() does.
-  virtual void play_made(int /*sound*/, MadeLoop /*loop*/, MadeLoop /*intro*/, int /*priority*/) {}
-  // The newest voice of `sound` goes over to `loop` at its next cycle
-  // boundary (after its intro, if it is still in one): sample-exact, with no
-  // gap and no overlap. Nothing when no voice of `sound` plays.
-  virtual void swap_at_cycle(int /*sound*/, MadeLoop /*loop*/) {}
+  // and gain as play() does, taking a slot as play() does. A loop without a
+  // whole cycle is ignored.
+  virtual void play_made(int sound, MadeLoop loop, MadeLoop intro, int priority) = 0;
+  // The newest voice of `sound`, if it is a made one, goes over to `loop` at
+  // its next cycle boundary (after its intro, if it is still in one):
+  // sample-exact, with no gap and no overlap. The cycles count on: after
+  // cycle k of the old loop comes cycle k + 1 (modulo its cycles) of the new
+  // one. Nothing when no made voice of `sound` plays.
+  virtual void swap_at_cycle(int sound, MadeLoop loop) = 0;
 };
 
 }  // namespace rp

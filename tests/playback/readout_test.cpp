@@ -156,6 +156,8 @@ class PlacedMixer : public Mixer {
   void stop_all() override { slots.clear(); }
   void set_pitch(int, double) override {}
   void set_gain(int, double, double) override {}
+  void play_made(int, MadeLoop, MadeLoop, int) override {}
+  void swap_at_cycle(int, MadeLoop) override {}
   std::optional<SlotPosition> position(int sound) override {
     const auto it = slots.find(sound);
     return it == slots.end() ? std::nullopt : std::optional<SlotPosition>(it->second);
