@@ -46,9 +46,11 @@ void PracticePlayer::play(int sound, bool loop, int priority) {
   voice_.reset();
   if (loop) last_sound_ = sound;
   if (!loop || !settings_.needs_render() || !can_render(sound)) {
+    recording_plays_ = recording_plays_ || loop;
     inner_.play(sound, loop, priority);
     return;
   }
+  recording_plays_ = false;
   Voice voice{.sound = sound, .priority = priority, .bpm = start_bpm(sound)};
   voice.start_id = synth_->request(request_for(sound, voice.bpm, settings_.count_in));
   voice_ = voice;
@@ -57,6 +59,7 @@ void PracticePlayer::play(int sound, bool loop, int priority) {
 
 void PracticePlayer::stop_all() {
   voice_.reset();
+  recording_plays_ = false;
   inner_.stop_all();
 }
 
@@ -69,14 +72,9 @@ void PracticePlayer::set_settings(const PracticeSettings& settings) {
   if (settings == settings_) return;
   const bool same_trainer = settings.trainer == settings_.trainer;
   settings_ = settings;
-  if (!voice_) {
-    // A recording that plays as it is goes over to a render at its next cycle.
-    if (!last_sound_ || !settings_.needs_render() || !can_render(*last_sound_) ||
-        !inner_.position(*last_sound_)) {
-      return;
-    }
-    voice_ = Voice{.sound = *last_sound_, .bpm = start_bpm(*last_sound_)};
-  }
+  // A recording that plays as it is stays so until the next press: the
+  // mixer swaps made loops only.
+  if (!voice_) return;
   Voice& v = *voice_;
   if (v.start_id != 0) {  // not sounding yet: ask again
     v.bpm = start_bpm(v.sound);
@@ -97,6 +95,7 @@ void PracticePlayer::finished(LoopRender& render) {
     if (!render.loop) {  // it could not be made: the recording as it is
       const Voice failed = v;
       voice_.reset();
+      recording_plays_ = true;
       inner_.play(failed.sound, true, failed.priority);
       return;
     }

@@ -41,6 +41,11 @@ class PracticePlayer : public Mixer {
   [[nodiscard]] PracticeSound sound() const;
   // The sound a pad started last (nothing before the first).
   [[nodiscard]] std::optional<int> last_sound() const { return last_sound_; }
+  // A pad's recording plays as it is, and settings that need a render wait
+  // for the next press.
+  [[nodiscard]] bool waits_for_press() const {
+    return recording_plays_ && settings_.needs_render() && last_sound_ && can_render(*last_sound_);
+  }
 
   void play(int sound, bool loop, int priority) override;
   void stop_all() override;
@@ -89,6 +94,7 @@ class PracticePlayer : public Mixer {
   PracticeSettings settings_;
   std::optional<Voice> voice_;
   std::optional<int> last_sound_;
+  bool recording_plays_ = false;  // a looped recording started since the last stop
   std::map<int, double> rates_;  // the last playback-rate factor of each sound
 };
 

@@ -199,5 +199,35 @@ TEST(PracticeAudio, TheTrainerClimbsACycleAtATime) {
   EXPECT_LT(longest, kRate / 100) << "a gap of digital silence";
 }
 
+// A tap on − in the sheet while an 80 BPM loop plays: the loop at 79 BPM is
+// rendered while the old one plays on and sounds from the next cycle
+// boundary, where the readout goes over to it.
+TEST(PracticeAudio, AChangeInTheSheetSoundsFromTheNextCycle) {
+  const long cycle = cycle_samples(80);
+  constexpr long kChange = kPress + 60;  // a third of the way into the first cycle
+  HeadlessRun run;
+  pad_press_run(run, "bpm=80", kPress + (cycle + 3 * cycle_samples(79) + kRate) / kBlock);
+  const auto [x, y] = placed_centre(kPracticeScreen, kPad);
+  run.input(tap(kPress, x, y) + open_sheet(kPress + 40) +
+            tap_control(kChange, "practice_tempo_down"));
+  ASSERT_EQ(run.run(), 0) << run.stderr_text();
+  const Samples out = after_press(run);
+  // The first frame whose block begins in the second cycle: the readout
+  // shows what the block after the handlers plays.
+  const long boundary_frame = kPress + cycle / kBlock;
+  for (long f = kPress; f <= run.last_frame(); ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    const long expected = f < boundary_frame ? 80 : 79;
+    EXPECT_EQ(run.frame(f).at("practice").at("sounding_bpm"), expected);
+    EXPECT_EQ(run.frame(f).at("readout").at("bpm"), expected);
+  }
+  EXPECT_EQ(run.frame(kChange).at("practice").at("bpm"), 79);
+  const long stroke = first_above(out, cycle - kRate / 50, 300);
+  EXPECT_NEAR(static_cast<double>(stroke), static_cast<double>(cycle), kRate * 0.01);
+  const long lag = repeat_lag(out, cycle + kRate / 4, kRate / 2, cycle_samples(79) * 3 - 400,
+                              cycle_samples(79) * 3 + 400);
+  EXPECT_NEAR(static_cast<double>(lag), 3.0 * cycle_samples(79), 2);
+}
+
 }  // namespace
 }  // namespace rp::test

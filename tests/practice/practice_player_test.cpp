@@ -255,14 +255,21 @@ TEST_F(PracticePlayerTest, AChangeWhileItPlaysIsSwappedInAtTheNextCycle) {
   EXPECT_EQ(mixer_.cycle_tempi.back(), 90);
 }
 
-TEST_F(PracticePlayerTest, ARecordingThatPlaysGoesOverToARenderWhenSettingsAreSet) {
+// The mixer swaps made loops only: a recording that plays goes on as it is,
+// and the next press plays the render.
+TEST_F(PracticePlayerTest, ARecordingThatPlaysWaitsForTheNextPress) {
   FakeSynth synth(true);
   PracticePlayer player = make(synth, "");
   press(player);
+  EXPECT_FALSE(player.waits_for_press());
   player.set_settings(*parse_practice("click=1").settings);
   player.tick();
-  EXPECT_EQ(mixer_.calls.back(), "swap_at_cycle");
-  EXPECT_TRUE(synth.requests.at(0).click);
+  EXPECT_EQ(mixer_.calls.back(), "play 0");
+  EXPECT_TRUE(synth.requests.empty());
+  EXPECT_TRUE(player.waits_for_press());
+  press(player);
+  EXPECT_EQ(mixer_.calls.back(), "play_made 0");
+  EXPECT_FALSE(player.waits_for_press());
 }
 
 TEST_F(PracticePlayerTest, TheTrainerRaisesTheTempoEveryNCyclesAndHolds) {
