@@ -141,8 +141,8 @@ void PracticePlayer::follow_cycles() {
 // the boundary after EVERY cycles.
 void PracticePlayer::plan_trainer() {
   Voice& v = *voice_;
-  const bool due = v.next_at_once ||
-                   (settings_.trainer && v.cycles_at_bpm >= settings_.trainer->every - 1);
+  const bool due =
+      v.next_at_once || (settings_.trainer && v.cycles_at_bpm >= settings_.trainer->every - 1);
   if (v.next && !v.swapped && due) {
     inner_.swap_at_cycle(v.sound, *v.next);
     v.swapped = v.next;
@@ -182,14 +182,14 @@ std::optional<SlotPosition> PracticePlayer::position(int sound) {
   if (v.start_id != 0) {
     const auto rate = rates_.find(sound);
     return SlotPosition{.rate = rate != rates_.end() ? rate->second : 1.0,
-                         .tempo = sheet != nullptr && sheet->bpm > 0 ? v.bpm / sheet->bpm : 1.0,
-                         .intro = settings_.count_in > 0};
+                        .tempo = sheet != nullptr && sheet->bpm > 0 ? v.bpm / sheet->bpm : 1.0,
+                        .intro = settings_.count_in > 0};
   }
   std::optional<SlotPosition> position = inner_.position(sound);
   if (!position) return position;
-  const MadeLoop& made = position->intro                                          ? v.intro
+  const MadeLoop& made = position->intro                                              ? v.intro
                          : v.swapped && same_tempo(position->tempo, v.swapped->tempo) ? *v.swapped
-                                                                                    : v.loop;
+                                                                                      : v.loop;
   if (made.cycle_frames > 0) {
     const std::int64_t cycles = sheet != nullptr ? std::max(1, sheet->cycles) : 1;
     position->frame %= made.cycle_frames;

@@ -50,7 +50,9 @@ class PracticePlayer : public Mixer {
   void play(int sound, bool loop, int priority) override;
   void stop_all() override;
   void set_pitch(int sound, double factor) override;
-  void set_gain(int sound, double gain, double fade_ms) override { inner_.set_gain(sound, gain, fade_ms); }
+  void set_gain(int sound, double gain, double fade_ms) override {
+    inner_.set_gain(sound, gain, fade_ms);
+  }
   // A render's position is given as if it were the recording: one cycle of
   // the rhythm sheet spans length / cycles, so that the readout's playhead
   // follows it. A loop waiting for its first render stands at its start.
@@ -67,17 +69,17 @@ class PracticePlayer : public Mixer {
   struct Voice {
     int sound = 0;
     int priority = 1;
-    int start_id = 0;     // the render it waits for before it sounds; 0: it sounds
-    MadeLoop loop;        // the loop that sounds
-    MadeLoop intro;       // its count-in
-    int bpm = 0;          // the practice tempo of `loop`
-    long cycles_at_bpm = 0;            // whole cycles sounded at `bpm`
-    std::int64_t cycle = -1;           // the cycle of the loop that sounds now
-    int next_id = 0;                   // a render to swap in
-    int next_bpm = 0;                  // its tempo
-    bool next_at_once = false;         // a change of settings: swap at the next boundary
-    std::optional<MadeLoop> next;      // that render, once it is finished
-    std::optional<MadeLoop> swapped;   // handed to the mixer, not sounding yet
+    int start_id = 0;                 // the render it waits for before it sounds; 0: it sounds
+    MadeLoop loop;                    // the loop that sounds
+    MadeLoop intro;                   // its count-in
+    int bpm = 0;                      // the practice tempo of `loop`
+    long cycles_at_bpm = 0;           // whole cycles sounded at `bpm`
+    std::int64_t cycle = -1;          // the cycle of the loop that sounds now
+    int next_id = 0;                  // a render to swap in
+    int next_bpm = 0;                 // its tempo
+    bool next_at_once = false;        // a change of settings: swap at the next boundary
+    std::optional<MadeLoop> next;     // that render, once it is finished
+    std::optional<MadeLoop> swapped;  // handed to the mixer, not sounding yet
     int swapped_bpm = 0;
   };
 
@@ -95,7 +97,7 @@ class PracticePlayer : public Mixer {
   std::optional<Voice> voice_;
   std::optional<int> last_sound_;
   bool recording_plays_ = false;  // a looped recording started since the last stop
-  std::map<int, double> rates_;  // the last playback-rate factor of each sound
+  std::map<int, double> rates_;   // the last playback-rate factor of each sound
 };
 
 }  // namespace rp

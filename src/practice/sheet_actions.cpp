@@ -9,8 +9,8 @@ namespace rp {
 
 namespace {
 
-using Act = std::function<void(const SheetControl&, PracticeSettings&, Practice&,
-                               const SheetMoment&)>;
+using Act =
+    std::function<void(const SheetControl&, PracticeSettings&, Practice&, const SheetMoment&)>;
 using Lit = std::function<bool(const SheetControl&, const PracticeSettings&)>;
 
 struct Action {
@@ -163,17 +163,14 @@ std::string note(const Practice& p, const SheetMoment& m) {
   if (!m.renders) return "Your own recording: it cannot be re-rendered.";
   const PracticeSound sound = p.player() != nullptr ? p.player()->sound() : PracticeSound{};
   if (sound.rendering) return "Rendering...";
-  return p.player() != nullptr && p.player()->waits_for_press() ? "Press a pad to play it so."
-                                                                 : "";
+  return p.player() != nullptr && p.player()->waits_for_press() ? "Press a pad to play it so." : "";
 }
 
 const std::array<std::pair<const char*, ValueText>, 7>& values() {
   static const std::array<std::pair<const char*, ValueText>, 7> kValues{{
       {"note", note},
-      {"tempo",
-       [](const Practice& p, const SheetMoment& m) {
-         return bpm_text(shown_bpm(p.settings(), m));
-       }},
+      {"tempo", [](const Practice& p,
+                   const SheetMoment& m) { return bpm_text(shown_bpm(p.settings(), m)); }},
       {"trainer_now", trainer_now},
       {"trainer_from",
        [](const Practice& p, const SheetMoment&) { return bpm_text(p.trainer_draft().from); }},

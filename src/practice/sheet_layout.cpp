@@ -39,8 +39,8 @@ SheetLayout SheetLayout::load(const std::filesystem::path& file) {
   }
   for (const auto& node : root.array("controls")) {
     const JsonReader c = root.child("controls", node);
-    c.only({"type", "action", "label", "x", "y", "width", "height", "step", "value", "part",
-            "field"});
+    c.only(
+        {"type", "action", "label", "x", "y", "width", "height", "step", "value", "part", "field"});
     SheetControl control{.type = c.string("type"),
                          .action = c.string("action"),
                          .label = c.string("label"),

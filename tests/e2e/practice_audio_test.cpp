@@ -118,7 +118,8 @@ TEST(PracticeAudio, ACountInThenTheLoopAtThePracticeTempo) {
   EXPECT_GT(clicks[0], clicks[1]) << "the first beat is accented";
   // The first stroke on the cycle's start, within the rhythm's humanised spread.
   const long stroke = first_above(out, click_at + 3 * beat + beat / 2, 300);
-  std::cout << "[ measured ] first stroke " << stroke - cycle << " samples from the cycle's start\n";
+  std::cout << "[ measured ] first stroke " << stroke - cycle
+            << " samples from the cycle's start\n";
   EXPECT_NEAR(static_cast<double>(stroke), static_cast<double>(cycle), kRate * 0.01);
   const long lag = repeat_lag(out, cycle + cycle / 2, kRate / 2, 3 * cycle - 400, 3 * cycle + 400);
   EXPECT_NEAR(static_cast<double>(lag), 3.0 * cycle, 2) << "the loop repeats at 3 cycles";

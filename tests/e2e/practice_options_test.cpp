@@ -34,10 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadSpec{"UnknownKey", "tempo=80",
                 "--practice: unknown key \"tempo\" (bpm, count-in, click, mute, skeleton, "
                 "trainer)"},
-        BadSpec{"OutOfRange", "bpm=301", "--practice: bpm: \"301\" is not a whole number from 30 "
-                                         "to 300"},
-        BadSpec{"Malformed", "bpm=80,,click=1",
-                "--practice: an empty item in \"bpm=80,,click=1\""},
+        BadSpec{"OutOfRange", "bpm=301",
+                "--practice: bpm: \"301\" is not a whole number from 30 "
+                "to 300"},
+        BadSpec{"Malformed", "bpm=80,,click=1", "--practice: an empty item in \"bpm=80,,click=1\""},
         BadSpec{"TrainerShort", "trainer=80:120",
                 "--practice: trainer: \"80:120\" is not FROM:TO:STEP:EVERY"}),
     [](const auto& info) { return std::string(info.param.name); });

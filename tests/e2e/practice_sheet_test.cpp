@@ -29,11 +29,11 @@ TEST(PracticeSheet, APressOnTheReadoutStripOpensItOverTheScreen) {
   EXPECT_TRUE(types_of(run, kOpen - 1).empty());
   EXPECT_EQ(run.frame(kOpen).at("practice").at("sheet_open"), true);
   const std::vector<std::string> open = types_of(run, kOpen);
-  for (const char* type : {"practice_sheet", "practice_close", "practice_tempo_up",
-                           "practice_tempo_down", "practice_tap", "practice_tempo_reset",
-                           "practice_count_in_0", "practice_count_in_2", "practice_click",
-                           "practice_part_goblet", "practice_part_frame", "practice_part_claps",
-                           "practice_skeleton", "practice_trainer", "practice_trainer_every_up"}) {
+  for (const char* type :
+       {"practice_sheet", "practice_close", "practice_tempo_up", "practice_tempo_down",
+        "practice_tap", "practice_tempo_reset", "practice_count_in_0", "practice_count_in_2",
+        "practice_click", "practice_part_goblet", "practice_part_frame", "practice_part_claps",
+        "practice_skeleton", "practice_trainer", "practice_trainer_every_up"}) {
     EXPECT_NE(std::find(open.begin(), open.end(), type), open.end()) << type;
   }
   // Over everything but the launch's fade from black, the dimmed view
@@ -70,8 +70,8 @@ TEST(PracticeSheet, EveryTargetIsFingerSizedInsideTheView) {
     EXPECT_GE(b[1].get<double>(), 0);
     EXPECT_LE(b[3].get<double>(), kBannerTop);
     for (const Json& other : boxes) {
-      const bool apart = b[2] <= other[0] || other[2] <= b[0] || b[3] <= other[1] ||
-                         other[3] <= b[1];
+      const bool apart =
+          b[2] <= other[0] || other[2] <= b[0] || b[3] <= other[1] || other[3] <= b[1];
       EXPECT_TRUE(apart) << b << " overlaps " << other;
     }
     boxes.push_back(b);
@@ -108,13 +108,13 @@ TEST_P(SheetCloses, ByTheCloseButtonOrAPressOutside) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Practice, SheetCloses,
-    ::testing::Values(CloseCase{"CloseButton", control_centre("practice_close").first,
-                                control_centre("practice_close").second, true},
-                      CloseCase{"LeftOfThePanel", 8, 600, true},
-                      CloseCase{"OnThePanelBetweenControls", 120, 700, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Practice, SheetCloses,
+                         ::testing::Values(CloseCase{"CloseButton",
+                                                     control_centre("practice_close").first,
+                                                     control_centre("practice_close").second, true},
+                                           CloseCase{"LeftOfThePanel", 8, 600, true},
+                                           CloseCase{"OnThePanelBetweenControls", 120, 700, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A press on a control over a pad reaches only the control.
 TEST(PracticeSheet, PressesDoNotReachThePadsUnderIt) {
@@ -153,7 +153,8 @@ TEST(PracticeSheet, EverySettingChangesThroughItsControls) {
       {"practice_trainer", "count-in=1,click=1,mute=frame+claps,skeleton=1,trainer=80:120:4:2"},
       {"practice_trainer_from_down",
        "count-in=1,click=1,mute=frame+claps,skeleton=1,trainer=79:120:4:2"},
-      {"practice_trainer_to_up", "count-in=1,click=1,mute=frame+claps,skeleton=1,trainer=79:121:4:2"},
+      {"practice_trainer_to_up",
+       "count-in=1,click=1,mute=frame+claps,skeleton=1,trainer=79:121:4:2"},
       {"practice_trainer_step_up",
        "count-in=1,click=1,mute=frame+claps,skeleton=1,trainer=79:121:5:2"},
       {"practice_trainer_every_down",

@@ -29,9 +29,9 @@ inline std::pair<double, double> control_centre(const std::string& type) {
   const Json& panel = sheet.at("panel");
   for (const Json& c : sheet.at("controls")) {
     if (c.at("type") != type) continue;
-    return {panel.at("x").get<double>() + c.at("x").get<double>() + c.at("width").get<double>() / 2,
-            panel.at("top").get<double>() + c.at("y").get<double>() +
-                c.at("height").get<double>() / 2};
+    return {
+        panel.at("x").get<double>() + c.at("x").get<double>() + c.at("width").get<double>() / 2,
+        panel.at("top").get<double>() + c.at("y").get<double>() + c.at("height").get<double>() / 2};
   }
   ADD_FAILURE() << "no sheet control " << type;
   return {0, 0};

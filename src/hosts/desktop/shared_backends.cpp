@@ -2,14 +2,14 @@
 
 #include "hosts/desktop/data_paths.h"
 #include "hosts/desktop/screenshot_file.h"
+#include "hosts/desktop/user_recordings_synth.h"
 #include "overlays/dialog/text_measure.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/ini/ini_settings_store.h"
-#include "hosts/desktop/user_recordings_synth.h"
 #include "platform/ini/practice_file_store.h"
 #include "platform/openal/recording_locator.h"
-#include "platform/synth_worker/worker_loop_synth.h"
 #include "platform/sdl/sdl_device.h"
+#include "platform/synth_worker/worker_loop_synth.h"
 #include "ports/null_mixer.h"
 #include "ports/system_clock.h"
 
