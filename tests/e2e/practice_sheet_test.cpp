@@ -79,6 +79,29 @@ TEST(PracticeSheet, EveryTargetIsFingerSizedInsideTheView) {
   EXPECT_GE(boxes.size(), 20U);
 }
 
+// The readout strip, which opens the sheet, is a finger-sized target of its
+// own on every rhythm screen: between the region buttons and the tempo
+// slider, overlapping no other control.
+TEST(PracticeSheet, TheReadoutStripIsAFingerSizedTargetOnEveryRhythmScreen) {
+  for (const char* screen : {"room_1_sharqy_1", "room2_sharqy_2", "room3_iraqy", "room4_khaleej",
+                             "room5_mgharby", "room6_turky", "room7_irany", "room8_kurdy",
+                             "room9_ymani"}) {
+    SCOPED_TRACE(screen);
+    const Json strip = placed(screen, "rhythm_readout");
+    const auto& b = strip.at("bbox");
+    EXPECT_GE(b[2].get<double>() - b[0].get<double>(), 77);
+    EXPECT_GE(b[3].get<double>() - b[1].get<double>(), 77);
+    for (const Json& other : screen_at_entry(screen).at("instances")) {
+      const std::string type = other.at("type");
+      if (type == "rhythm_readout" || type == "decoration" || type == "black_fade_in_o") continue;
+      const auto& o = other.at("bbox");
+      if (o[2] <= o[0]) continue;  // no hit area
+      const bool apart = b[2] <= o[0] || o[2] <= b[0] || b[3] <= o[1] || o[3] <= b[1];
+      EXPECT_TRUE(apart) << type << " " << o << " overlaps the strip " << b;
+    }
+  }
+}
+
 struct CloseCase {
   const char* name;
   double x, y;  // view pixels of the closing tap
