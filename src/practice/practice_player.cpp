@@ -121,7 +121,7 @@ void PracticePlayer::follow_cycles() {
   if (v.swapped) {
     const bool sounding = same_tempo(position->tempo, v.swapped->tempo);
     if (sounding || same_tempo(v.loop.tempo, v.swapped->tempo)) {
-      if (!same_tempo(v.bpm, v.swapped_bpm)) {
+      if (v.bpm != v.swapped_bpm) {
         v.cycles_at_bpm = 0;
         v.cycle = -1;
       }
