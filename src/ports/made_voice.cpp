@@ -28,6 +28,7 @@ MadePiece MadeVoice::next() {
     return hand(std::move(piece), frames, tempo, true);
   }
   const std::int64_t cycles = loop_cycles(loop_);
+  if (cycles == 0) return {};  // the pool plays only loops with a cycle
   const std::int64_t cycle = cycles_handed_++ % cycles;
   MadePiece piece{loop_.samples, cycle * loop_.cycle_frames, loop_.cycle_frames};
   return hand(std::move(piece), cycles * loop_.cycle_frames, loop_.tempo, false);

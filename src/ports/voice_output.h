@@ -56,6 +56,10 @@ class VoiceOutput {
   // Starts a made voice in a free slot: the pieces that `feed` hands out for
   // this slot, gaplessly, as many as the output needs ahead of what it plays.
   virtual void start_made(int slot, PieceFeed& feed, float rate, float gain) = 0;
+  // A looping recording's voice: at the end of its current pass it goes on
+  // with the pieces that `feed` hands out for this slot, in place of looping.
+  // False when it cannot (it plays on as it did).
+  virtual bool follow(int slot, PieceFeed& feed) = 0;
   virtual void set_slot_rate(int slot, float rate) = 0;
   virtual void set_slot_gain(int slot, float gain) = 0;
   // Ramps these slots' voices down to silence (stop_all). True when they
@@ -71,7 +75,8 @@ class VoiceOutput {
   // A recording's voice: the frame it plays next. Nothing while it has no
   // samples yet, or none any more.
   virtual std::optional<SlotPlace> place(int slot) = 0;
-  // A made voice: frames of its pieces played so far, from its start.
+  // A made voice: frames of its pieces played so far, from its start (for
+  // a voice that follows a recording: nothing until the pieces begin).
   virtual std::optional<std::int64_t> played(int slot) = 0;
 };
 

@@ -14,6 +14,7 @@ void VoicePool::open_slots() {
   slots_.assign(static_cast<std::size_t>(output_.slot_count()), VoiceSlot{});
   made_.clear();
   made_.resize(slots_.size());
+  looping_.assign(slots_.size(), 0);
 }
 
 bool VoicePool::known(int sound) const {
@@ -67,6 +68,7 @@ void VoicePool::start_recording(int sound, bool loop, int priority) {
   }
   output_.start(slot, sound, loop, pitch_[sound], gain_[sound]);
   slots_[slot] = VoiceSlot{sound, priority, ++started_, false};
+  looping_[slot] = loop ? 1 : 0;
 }
 
 void VoicePool::play_made(int sound, MadeLoop loop, MadeLoop intro, int priority) {
@@ -76,13 +78,22 @@ void VoicePool::play_made(int sound, MadeLoop loop, MadeLoop intro, int priority
   if (slot < 0) return;
   made_[slot] = std::make_unique<MadeVoice>(std::move(loop), intro);
   slots_[slot] = VoiceSlot{sound, priority, ++started_, false};
+  looping_[slot] = 1;
   output_.start_made(slot, *this, pitch_[sound], gain_[sound]);
 }
 
 void VoicePool::swap_at_cycle(int sound, MadeLoop loop) {
   if (!known(sound) || loop_cycles(loop) == 0) return;
   const int slot = newest(sound);
-  if (slot >= 0 && made_[slot]) made_[slot]->swap(std::move(loop));
+  if (slot < 0) return;
+  if (made_[slot]) {
+    made_[slot]->swap(std::move(loop));
+  } else if (looping_[slot] != 0) {
+    // A recording's voice goes over at the end of its pass, into the new
+    // loop's first cycle.
+    made_[slot] = std::make_unique<MadeVoice>(std::move(loop), MadeLoop{});
+    if (!output_.follow(slot, *this)) made_[slot].reset();
+  }
 }
 
 MadePiece VoicePool::next_piece(int slot) {
@@ -102,8 +113,7 @@ void VoicePool::stop_all() {
   const bool ended = output_.fade_out(playing);
   for (int i : playing) {
     if (ended) {
-      slots_[i] = VoiceSlot{};
-      made_[i].reset();
+      clear(i);
     } else {
       slots_[i].fading = true;
     }
@@ -145,8 +155,7 @@ std::optional<SlotPosition> VoicePool::position(int sound) {
   if (slot < 0) return std::nullopt;
   if (made_[slot]) {
     const std::optional<std::int64_t> played = output_.played(slot);
-    if (!played) return std::nullopt;
-    return made_[slot]->position(*played, rate_[sound]);
+    if (played) return made_[slot]->position(*played, rate_[sound]);
   }
   const std::optional<SlotPlace> place = output_.place(slot);
   if (!place) return std::nullopt;
@@ -177,8 +186,13 @@ bool VoicePool::any_fading() const {
 
 void VoicePool::end_voice(int slot) {
   output_.stop(slot);
+  clear(slot);
+}
+
+void VoicePool::clear(int slot) {
   slots_[slot] = VoiceSlot{};
   made_[slot].reset();
+  looping_[slot] = 0;
 }
 
 }  // namespace rp

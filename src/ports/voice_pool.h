@@ -57,12 +57,14 @@ class VoicePool : public Mixer, public PieceFeed {
   int free_slot(int priority);
   void start_recording(int sound, bool loop, int priority);
   void end_voice(int slot);
+  void clear(int slot);
   [[nodiscard]] int newest(int sound) const;
   MadePiece next_piece(int slot) override;
 
   VoiceOutput& output_;
   std::vector<VoiceSlot> slots_;
   std::vector<std::unique_ptr<MadeVoice>> made_;  // per slot: what a made voice plays
+  std::vector<char> looping_;                     // per slot: a loop, not a one-shot
   std::vector<float> pitch_;
   std::vector<float> gain_;
   std::vector<double> rate_;          // pitch_ before its rounding to float

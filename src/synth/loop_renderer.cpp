@@ -5,9 +5,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "synth/drum_bus.h"
 #include "synth/filters.h"
 #include "synth/pcm16.h"
 #include "synth/random.h"
+#include "synth/ring.h"
 #include "synth/room.h"
 #include "synth/stroke_hits.h"
 #include "synth/voices.h"
@@ -19,10 +21,11 @@ namespace {
 // to its loudness: about the gain a typical loop gets.
 constexpr double kStrokeGain = 2.0;
 
-// A 60 ms click is metered as one 400 ms block, mostly silence: brought to
-// the loops' loudness that way it would be limited hard. It stops short of
-// the target instead, limited by no more than this.
-constexpr double kClickLimitingDb = 2.0;
+// A 60 ms click is metered as one 400 ms block, mostly silence. Heard as an
+// event it sits this far under the loops; its body is brought up under its
+// attack as the drums' is, and it is limited by no more than this.
+constexpr double kClickUnderLoopsLu = 2.4;
+constexpr double kClickLimitingDb = 9.0;
 
 // The hum and hiss of a quiet room and its microphone, far under the drums.
 void add_room_tone(std::vector<float>& x, Rng& rng) {
@@ -55,7 +58,7 @@ Loop render_arrangement(const Arrangement& plan, std::uint64_t seed, const Overl
   Rng noise(seed);
   for (const Hit& hit : plan.hits) {
     std::vector<float> wave = synth_voice(hit.voice, hit.velocity, hit.tune, plan.frame, noise);
-    std::int64_t at = ((hit.at % length) + length) % length;
+    auto at = static_cast<std::int64_t>(Ring::wrap(hit.at, length));
     for (float s : wave) {
       ring[static_cast<std::size_t>(at)] += static_cast<float>(s * kStrokeGain);
       if (++at == length) at = 0;
@@ -64,7 +67,7 @@ Loop render_arrangement(const Arrangement& plan, std::uint64_t seed, const Overl
   add_room_ring(ring);
   add_room_tone(ring, noise);
   // With every part left out only the room is left: it stays as quiet as it is.
-  if (!plan.hits.empty()) loop.levelling = level_to_target(ring, true);
+  if (!plan.hits.empty()) loop.levelling = mix_drum_bus(ring);
   if (overlay) {
     overlay(ring);
     loop.levelling.limiting_db +=
@@ -78,7 +81,10 @@ Loop render_arrangement(const Arrangement& plan, std::uint64_t seed, const Overl
 ClickSound render_click(const Click& click) {
   Rng rng(name_seed(click.name));
   ClickSound out{synth_click(click.ms, click.freq, rng), {}};
-  out.levelling = level_to_target(out.samples, false, kClickLimitingDb);
+  add_parallel_compression(out.samples);
+  out.levelling = level_to_target(
+      out.samples, false,
+      {.target_lufs = kTargetLufs - kClickUnderLoopsLu, .most_limiting_db = kClickLimitingDb});
   return out;
 }
 
@@ -98,7 +104,9 @@ std::vector<float> render_stroke(FrameKind instrument, const std::string& name, 
   std::vector<float> wave =
       synth_voice(hit.voice, velocity * hit.velocity / full_velocity, 1.0, instrument, rng);
   for (float& s : wave) s = static_cast<float>(s * kStrokeGain);
-  return dry ? wave : in_room(std::move(wave));
+  if (!dry) wave = in_room(std::move(wave));
+  remove_dc(wave);
+  return wave;
 }
 
 }  // namespace rp::synth

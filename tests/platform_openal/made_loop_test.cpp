@@ -181,6 +181,54 @@ TEST_F(MadeLoopTest, PositionFollowsTheIntroTheLoopAndTheSwap) {
   EXPECT_FALSE(p->intro);
 }
 
+// A pad's own recording, looping, goes over at the end of its pass into the
+// new loop's first cycle, as if one buffer held both.
+TEST_F(MadeLoopTest, ALoopingRecordingGoesOverAtTheEndOfItsPass) {
+  for (const double rate : {1.0, 0.88, 17.0 / 15}) {
+    const Samples recording = test::noise(2500, 13);  // not a multiple of the block
+    Samples expected = recording;
+    append(expected, recording);
+    for (int i = 0; i < 4; ++i) append(expected, new_);
+    test::write_recording(folder_.path() / "made.flac", recording);
+    auto mixer = open();
+    ASSERT_TRUE(mixer);
+    mixer->set_pitch(kMade, rate);
+    mixer->play(kMade, true, 1);
+    Samples out = render(*mixer, 4);  // into the second pass
+    mixer->swap_at_cycle(kMade, made(new_, kNewCycle, 1.3));
+    const int blocks = static_cast<int>(expected.size() / rate / kBlock) - 2;
+    append(out, render(*mixer, blocks - 4));
+
+    auto reference = open(expected);
+    reference->set_pitch(kReference, rate);
+    reference->play(kReference, false, 1);
+    const Samples want = render(*reference, blocks);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      ASSERT_EQ(out[i], want[i]) << "rate " << rate << ", sample " << i;
+    }
+    const auto p = mixer->position(kMade);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->length, 3 * kNewCycle);
+    EXPECT_DOUBLE_EQ(p->tempo, 1.3);
+  }
+}
+
+// A queue holds one format: a recording at 44 100 Hz loops on as it was.
+TEST_F(MadeLoopTest, ARecordingAtAnotherRateLoopsOn) {
+  const Samples recording = test::noise(2500, 13);
+  test::write_recording(folder_.path() / "made.flac", recording, 44100);
+  auto mixer = open();
+  ASSERT_TRUE(mixer);
+  mixer->play(kMade, true, 1);
+  render(*mixer, 1);
+  mixer->swap_at_cycle(kMade, made(new_, kNewCycle));
+  render(*mixer, 20);
+  const auto p = mixer->position(kMade);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->length, 2500);
+  EXPECT_DOUBLE_EQ(p->tempo, 1);
+}
+
 TEST_F(MadeLoopTest, StopAllEndsAMadeVoiceAndFreesItsBuffers) {
   auto mixer = open();
   ASSERT_TRUE(mixer);

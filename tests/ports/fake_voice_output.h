@@ -22,6 +22,7 @@ class FakeVoiceOutput : public VoiceOutput {
   std::map<int, bool> still_pending;  // per sound
   std::vector<int> ended_slots;       // one-shots that ran out
   bool fades_at_once = false;
+  bool follows = true;     // follow() can take a recording's voice over
   std::vector<int> faded;  // slots whose fade is done
   std::map<int, SlotPlace> places;
   std::map<int, std::int64_t> played_frames;
@@ -56,6 +57,12 @@ class FakeVoiceOutput : public VoiceOutput {
     feeds_[slot] = &feed;
     calls.push_back("start_made " + std::to_string(slot) + " rate " + number(rate) + " gain " +
                     number(gain));
+  }
+  bool follow(int slot, PieceFeed& feed) override {
+    calls.push_back("follow " + std::to_string(slot));
+    if (!follows) return false;
+    feeds_[slot] = &feed;
+    return true;
   }
   void set_slot_rate(int slot, float rate) override {
     calls.push_back("rate " + std::to_string(slot) + " " + number(rate));

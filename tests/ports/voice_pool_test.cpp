@@ -250,11 +250,40 @@ TEST(VoicePoolMade, TakesSlotsAsPlayDoesAndIgnoresWhatCannotPlay) {
   pool.play_made(5, counting(0, 1, 100), MadeLoop{}, 1);                 // fine
   pool.play_made(6, counting(0, 1, 100), MadeLoop{}, 0);                 // lower priority: dropped
   pool.swap_at_cycle(5, MadeLoop{counting(0, 1, 100).samples, 101, 1});  // no whole cycle
-  pool.play(2, true, 1);                                                 // a recording steals it
-  pool.swap_at_cycle(2, counting(0, 1, 100));                            // not a made voice
+  pool.play(2, false, 1);                      // a one-shot recording steals it
+  pool.swap_at_cycle(2, counting(0, 1, 100));  // a one-shot never goes over
   EXPECT_EQ(out.calls, (Calls{"start_made 0 rate 1 gain 1", "take 2", "stop 0",
-                              "start 0 sound 2 loop rate 1 gain 1"}));
+                              "start 0 sound 2 once rate 1 gain 1"}));
   EXPECT_TRUE(out.pull(0, 1).empty()) << "the recording's slot has no feed";
+}
+
+// A looping recording goes over at the end of its pass, into the new loop's
+// first cycle; until then its position is the recording's.
+TEST(VoicePoolMade, ALoopingRecordingGoesOverToAMadeLoop) {
+  for (const bool follows : {true, false}) {
+    FakeVoiceOutput out(1);
+    out.follows = follows;
+    Pool pool(out);
+    pool.play(2, true, 1);
+    out.places[0] = SlotPlace{700, 1000};
+    pool.swap_at_cycle(2, counting(1000, 3, 50, 1.5));
+    EXPECT_EQ(out.calls.back(), "follow 0");
+    ASSERT_TRUE(pool.position(2));
+    EXPECT_EQ(pool.position(2)->frame, 700) << "the recording plays until its pass ends";
+    if (!follows) {
+      EXPECT_TRUE(out.pull(0, 1).empty()) << "it plays on as it did";
+      continue;
+    }
+    pool.swap_at_cycle(2, counting(2000, 2, 40, 2));  // the newer swap wins
+    expect_pieces(out.pull(0, 3), {{2000, 40, false}, {2040, 40, false}, {2000, 40, false}},
+                  "after the recording");
+    out.played_frames[0] = 45;
+    const auto p = pool.position(2);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->frame, 45);
+    EXPECT_EQ(p->length, 80);
+    EXPECT_DOUBLE_EQ(p->tempo, 2);
+  }
 }
 
 }  // namespace

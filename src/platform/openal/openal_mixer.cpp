@@ -67,7 +67,7 @@ OpenAlMixer::OpenAlMixer(std::unique_ptr<OpenAlOutput> output, SoundBankConfig s
     alSourcef(source, AL_MAX_GAIN, static_cast<float>(kMaxVoiceGain));
     sources_.push_back(source);
   }
-  held_.assign(sources_.size(), -1);
+  held_.assign(sources_.size(), Held{});
   rates_.assign(sources_.size(), 1.0f);
   streams_.resize(sources_.size());
   fade_ends_.resize(sources_.size());
@@ -96,14 +96,23 @@ VoiceOutput::Supply OpenAlMixer::take(int sound) {
 void OpenAlMixer::start(int slot, int sound, bool loop, float rate, float gain) {
   output_->make_current();
   const ALuint source = sources_[slot];
-  alSourcei(source, AL_BUFFER, static_cast<ALint>(taken_[sound]));
+  // Queued rather than static, so that a made loop can follow it (follow()).
+  ALuint buffer = taken_[sound];
+  alSourcei(source, AL_BUFFER, 0);
+  alSourceQueueBuffers(source, 1, &buffer);
   alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcef(source, AL_PITCH, rate);
   alSourcef(source, AL_GAIN, gain);
   wake();
   alSourcePlay(source);
-  held_[slot] = sound;
+  held_[slot] = Held{sound, buffer};
   rates_[slot] = rate;
+}
+
+bool OpenAlMixer::follow(int slot, PieceFeed& feed) {
+  if (held_[slot].sound < 0) return false;
+  output_->make_current();
+  return streams_[slot].follow(sources_[slot], held_[slot].buffer, feed, slot);
 }
 
 void OpenAlMixer::start_made(int slot, PieceFeed& feed, float rate, float gain) {
@@ -155,8 +164,8 @@ void OpenAlMixer::stop(int slot) {
   streams_[slot].stop();
   alSourceStop(source);
   alSourcei(source, AL_BUFFER, 0);
-  if (held_[slot] >= 0) bank_->release(held_[slot]);
-  held_[slot] = -1;
+  if (held_[slot].sound >= 0) bank_->release(held_[slot].sound);
+  held_[slot] = Held{};
 }
 
 bool OpenAlMixer::ended(int slot) {
@@ -172,15 +181,15 @@ std::optional<SlotPlace> OpenAlMixer::place(int slot) {
   ALint state = AL_STOPPED;
   alGetSourcei(source, AL_SOURCE_STATE, &state);
   if (state != AL_PLAYING && state != AL_PAUSED) return std::nullopt;
-  ALint buffer = 0;
+  const ALuint buffer = held_[slot].buffer;
+  if (buffer == 0) return std::nullopt;
   ALint bytes = 0;
   ALint bits = 0;
   ALint channels = 0;
   ALint offset = 0;
-  alGetSourcei(source, AL_BUFFER, &buffer);
-  alGetBufferi(static_cast<ALuint>(buffer), AL_SIZE, &bytes);
-  alGetBufferi(static_cast<ALuint>(buffer), AL_BITS, &bits);
-  alGetBufferi(static_cast<ALuint>(buffer), AL_CHANNELS, &channels);
+  alGetBufferi(buffer, AL_SIZE, &bytes);
+  alGetBufferi(buffer, AL_BITS, &bits);
+  alGetBufferi(buffer, AL_CHANNELS, &channels);
   alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
   const std::int64_t frame_bytes = std::int64_t{bits / 8} * channels;
   if (frame_bytes <= 0) return std::nullopt;
@@ -192,7 +201,9 @@ std::optional<SlotPlace> OpenAlMixer::place(int slot) {
 std::optional<std::int64_t> OpenAlMixer::played(int slot) {
   if (!streams_[slot].active()) return std::nullopt;
   output_->make_current();
-  return streams_[slot].played();
+  const std::int64_t played = streams_[slot].played();
+  if (played < 0) return std::nullopt;  // the recording it follows still plays
+  return played;
 }
 
 std::int64_t OpenAlMixer::stream_lead(int slot, std::int64_t frames) const {

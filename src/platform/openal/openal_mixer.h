@@ -88,6 +88,8 @@ class OpenAlMixer : public VoicePool, private VoiceOutput {
   void give_up(int sound) override { bank_->give_up(sound); }
   void start(int slot, int sound, bool loop, float rate, float gain) override;
   void start_made(int slot, PieceFeed& feed, float rate, float gain) override;
+  // Only a recording at 48 000 Hz: a queue holds one format.
+  bool follow(int slot, PieceFeed& feed) override;
   void set_slot_rate(int slot, float rate) override;
   void set_slot_gain(int slot, float gain) override;
   bool fade_out(const std::vector<int>& slots) override;
@@ -112,7 +114,12 @@ class OpenAlMixer : public VoicePool, private VoiceOutput {
   std::unique_ptr<SoundBank> bank_;
   MixerOptions options_;
   std::vector<ALuint> sources_;
-  std::vector<int> held_;              // per slot: the sound whose buffer it holds, or -1
+  // The recording a slot plays, whose buffer it holds from the bank.
+  struct Held {
+    int sound = -1;
+    ALuint buffer = 0;
+  };
+  std::vector<Held> held_;             // per slot
   std::vector<float> rates_;           // per slot: the rate it plays at
   std::vector<OpenAlStream> streams_;  // per slot: a made voice's queue
   std::vector<ALuint> taken_;          // per sound: the buffer take() found

@@ -53,7 +53,12 @@ void rp_audio_start_made(int voice, double rate, double gain);
 // what it played before.
 void rp_audio_made_piece(int voice, const short* samples, int length, double begin, double at,
                          int loop);
-// Frames a made voice has played since its start; 0 when the voice is none.
+// A looping recording's voice becomes a made voice whose frame 0 is the end
+// of the recording's current pass (a voice still waiting for its recording:
+// its start); 0 when the voice is none or no looping one.
+int rp_audio_follow(int voice);
+// Frames a made voice has played since its frame 0; 0 when the voice is
+// none, or has not reached its frame 0 yet.
 int rp_audio_played(int voice, double* frames);
 
 // --- offline.js: every recording saved for offline use ---

@@ -50,13 +50,22 @@ void WebAudioMixer::start_made(int slot, PieceFeed& feed, float rate, float gain
   top_up(slot);
 }
 
+bool WebAudioMixer::follow(int slot, PieceFeed& feed) {
+  if (rp_audio_follow(slot) == 0) return false;
+  made_[slot] = MadeState{&feed, {}, 0};
+  top_up(slot);
+  return true;
+}
+
 void WebAudioMixer::top_up(int slot) {
   MadeState& m = made_[slot];
   if (m.feed == nullptr) return;
   double played = 0;
   rp_audio_played(slot, &played);
   const double lead = kMadeLeadFrames * std::max(1.0f, rates_[slot]);
-  while (static_cast<double>(m.handed_end) < played + lead) {
+  // What follows an intro goes to the page with it: a hidden page runs no
+  // frames, and its looping sources play on by themselves.
+  while (static_cast<double>(m.handed_end) < played + lead || m.last.intro) {
     MadePiece piece = m.feed->next_piece(slot);
     if (!piece.samples || piece.frames <= 0) break;
     if (!follows_on(m.last, piece)) {

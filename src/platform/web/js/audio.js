@@ -385,6 +385,63 @@ mergeInto(LibraryManager.library, {
       v.since = context.currentTime;
       v.segments.forEach(function(seg, i) { RPAudio.placeSegment(v, i); });
     },
+    makeVoice: function(slot, rate, gain) {
+      var old = RPAudio.voices[slot];
+      if (old) RPAudio.silence(old);
+      RPAudio.voices[slot] = {made: true, sound: -1, loop: true, rate: rate, gain: gain,
+                              source: null, node: null, segments: []};
+      RPAudio.startMade(slot);
+    },
+    // From frame `at` of the made voice in `slot` on, `samples` (16-bit) from
+    // frame `begin`, looped or once.
+    madePiece: function(slot, samples, begin, at, loop) {
+      var v = RPAudio.voices[slot];
+      if (!v || !v.made || samples.length === 0) return;
+      var buffer = new AudioBuffer(
+          {numberOfChannels: 1, length: samples.length, sampleRate: RPAudio.madeSampleRate});
+      var data = buffer.getChannelData(0);
+      for (var i = 0; i < samples.length; i++) data[i] = samples[i] / 32768;
+      if (v.source) {
+        // Segments that a later one has taken over from are done.
+        var played = RPAudio.madePlayed(v);
+        while (v.segments.length > 1 && v.segments[1].at <= played) v.segments.shift();
+      }
+      v.segments.push({at: at, begin: begin, buffer: buffer, loop: loop, source: null});
+      if (v.source) RPAudio.placeSegment(v, v.segments.length - 1);
+    },
+    // A looping recording's voice becomes a made voice whose frame 0 is the
+    // end of the recording's current pass. False for no such voice.
+    follow: function(slot) {
+      var v = RPAudio.voices[slot];
+      if (!v || v.made || !v.loop) return false;
+      v.made = true;
+      v.segments = [];
+      if (!v.source) {
+        // Not sounding yet: made from its start, in place of the recording.
+        v.sound = -1;
+        RPAudio.startMade(slot);
+        return true;
+      }
+      // The recording sounds on as the first segment, until its pass ends.
+      var buffer = v.source.buffer;
+      var remaining = buffer.length - RPAudio.position(v);
+      v.followed = {length: buffer.length, rate: buffer.sampleRate};
+      v.segments.push({at: -Infinity, begin: 0, buffer: buffer, loop: true, source: v.source,
+                       startTime: -Infinity});
+      v.source.onended = null;  // it stops at the handover, not as the voice's end
+      v.source = true;
+      v.base = -remaining * RPAudio.madeSampleRate / buffer.sampleRate;
+      v.since = RPAudio.context.currentTime;
+      return true;
+    },
+    // Frames the made voice in `slot` has played from its frame 0; -1 for
+    // none, or before its frame 0.
+    madeFrames: function(slot) {
+      var v = RPAudio.voices[slot];
+      if (!v || !v.made || !v.source) return -1;
+      var played = RPAudio.madePlayed(v);
+      return played < 0 ? -1 : played;
+    },
     // (Re)schedules segment `i` on the audio clock, and the end of the one
     // before it. One not started yet is made anew: a source starts only once.
     placeSegment: function(v, i) {
@@ -489,37 +546,22 @@ mergeInto(LibraryManager.library, {
   },
 
   rp_audio_start_made__deps: ['$RPAudio'],
-  rp_audio_start_made: function(slot, rate, gain) {
-    var old = RPAudio.voices[slot];
-    if (old) RPAudio.silence(old);
-    var v = {made: true, sound: -1, loop: true, rate: rate, gain: gain, source: null, node: null,
-             segments: []};
-    RPAudio.voices[slot] = v;
-    RPAudio.startMade(slot);
-  },
+  rp_audio_start_made: function(slot, rate, gain) { RPAudio.makeVoice(slot, rate, gain); },
 
   rp_audio_made_piece__deps: ['$RPAudio'],
   rp_audio_made_piece: function(slot, samples, length, begin, at, loop) {
-    var v = RPAudio.voices[slot];
-    if (!v || !v.made || length <= 0) return;
-    var buffer = new AudioBuffer({numberOfChannels: 1, length: length,
-                                  sampleRate: RPAudio.madeSampleRate});
-    var data = buffer.getChannelData(0);
-    for (var i = 0; i < length; i++) data[i] = HEAP16[(samples >> 1) + i] / 32768;
-    if (v.source) {
-      // Segments that a later one has taken over from are done.
-      var played = RPAudio.madePlayed(v);
-      while (v.segments.length > 1 && v.segments[1].at <= played) v.segments.shift();
-    }
-    v.segments.push({at: at, begin: begin, buffer: buffer, loop: loop !== 0, source: null});
-    if (v.source) RPAudio.placeSegment(v, v.segments.length - 1);
+    var from = samples >> 1;
+    RPAudio.madePiece(slot, HEAP16.subarray(from, from + length), begin, at, loop !== 0);
   },
+
+  rp_audio_follow__deps: ['$RPAudio'],
+  rp_audio_follow: function(slot) { return RPAudio.follow(slot) ? 1 : 0; },
 
   rp_audio_played__deps: ['$RPAudio'],
   rp_audio_played: function(slot, frames) {
-    var v = RPAudio.voices[slot];
-    if (!v || !v.made || !v.source) return 0;
-    HEAPF64[frames >> 3] = Math.max(0, RPAudio.madePlayed(v));
+    var played = RPAudio.madeFrames(slot);
+    if (played < 0) return 0;
+    HEAPF64[frames >> 3] = played;
     return 1;
   },
 
@@ -561,7 +603,16 @@ mergeInto(LibraryManager.library, {
   rp_audio_position__deps: ['$RPAudio'],
   rp_audio_position: function(slot, frame, length) {
     var v = RPAudio.voices[slot];
-    if (!v || !v.source || v.made) return 0;
+    if (!v || !v.source) return 0;
+    if (v.made) {
+      // A made voice that follows a recording: the recording until its pass ends.
+      var played = RPAudio.madePlayed(v);
+      if (!v.followed || played >= 0) return 0;
+      HEAPF64[frame >> 3] = Math.max(
+          0, Math.floor(v.followed.length + played * v.followed.rate / RPAudio.madeSampleRate));
+      HEAPF64[length >> 3] = v.followed.length;
+      return 1;
+    }
     HEAPF64[frame >> 3] = Math.floor(RPAudio.position(v));
     HEAPF64[length >> 3] = v.source.buffer.length;
     return 1;
