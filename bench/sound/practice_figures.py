@@ -24,7 +24,7 @@ if any(importlib.util.find_spec(m) is None for m in NEEDED):
 
 import numpy as np
 import soundfile
-from scipy.signal import find_peaks
+from scipy.signal import butter, find_peaks, sosfiltfilt
 
 import rhythm_grid
 import timing
@@ -163,7 +163,9 @@ def tempo_rows(r, rhythms):
         # next stroke at 300 BPM.
         fd, pd = stroke_spectrum(goblet, matched_onsets(goblet, grid, doums), seconds=0.09)
         ft, pt = stroke_spectrum(goblet, matched_onsets(goblet, grid, teks))
-        spectra[bpm] = (strongest(fd, pd, 40, 400), lines(ft, pt, 300, 10000))
+        # The six strongest lines at the own tempo, each looked for among the
+        # other tempos' lines (the order of near-equal lines may change).
+        spectra[bpm] = (strongest(fd, pd, 40, 400), lines(ft, pt, 300, 10000, 6 if bpm == 111 else 24))
     doum0, tek0 = spectra[111]
     for bpm in (60, 30, 300):
         doum, tek = spectra[bpm]
@@ -177,7 +179,7 @@ def tempo_rows(r, rhythms):
                 bool(off <= 1),
             )
         )
-        worst = max(min(abs(f / g - 1) for g in tek) for f in tek0) * 100
+        worst = max(min(abs(f / g - 1) for g in tek) for f in tek0) * 100 if tek else float("inf")
         rows.append(
             (
                 GROUP_TEMPO,
@@ -257,6 +259,14 @@ def energy_onsets(x, frame_s=0.002, rise_db=9.0, floor_db=-45.0, gap_s=0.04):
     return np.array(out, dtype=float)
 
 
+def stroke_onsets(x):
+    """Onsets of low strokes (under 300 Hz) and of bright ones (over 1 kHz),
+    each band on its own, so a tek is found over a doum's long ring."""
+    low = sosfiltfilt(butter(4, 300, "low", fs=RATE, output="sos"), x)
+    high = sosfiltfilt(butter(4, 1000, "high", fs=RATE, output="sos"), x)
+    return np.sort(np.concatenate([energy_onsets(low), energy_onsets(high)]))
+
+
 def share_db(x, lo, hi):
     power = np.abs(np.fft.rfft(x)) ** 2
     freqs = np.fft.rfftfreq(len(x), 1.0 / RATE)
@@ -297,7 +307,7 @@ def parts_rows(r, rhythms):
     toks = rhythm_grid.tokens(base["strokes"])
     bare = [t in ("D", "T", "D!", "T!") for t in toks]
     skeleton, _ = r.render(name, "--skeleton")
-    at = energy_onsets(skeleton)
+    at = stroke_onsets(skeleton)
     step = grid.step_samples
     # Onsets on the same step (a drum and the riq a little apart) are one stroke.
     steps = {int(i) for i in np.round(at / step).astype(int) % (len(toks) * grid.cycles)}

@@ -35,8 +35,8 @@ std::vector<int> read_grouping(const JsonReader& entry, int beats) {
     in >> plus;
   }
   if (parts.empty() || !in.eof() || plus != 0 || sum != beats) {
-    entry.fail("\"grouping\" \"" + text + "\" is not parts adding up to " +
-               std::to_string(beats) + " joined by +");
+    entry.fail("\"grouping\" \"" + text + "\" is not parts adding up to " + std::to_string(beats) +
+               " joined by +");
   }
   return parts;
 }
@@ -63,9 +63,8 @@ std::optional<StrokeLine> beside_strokes(const JsonReader& entry, StrokeLayer la
 }
 
 BaseEntry read_base(const JsonReader& entry) {
-  entry.only(
-      {"name", "arabic", "meter", "grouping", "bars", "strokes", "frame_strokes", "clap_strokes",
-       "note"});
+  entry.only({"name", "arabic", "meter", "grouping", "bars", "strokes", "frame_strokes",
+              "clap_strokes", "note"});
   BaseEntry base;
   base.name = entry.string("name");
   base.arabic = entry.string("arabic");

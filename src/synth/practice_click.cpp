@@ -26,7 +26,8 @@ void add_at(std::vector<float>& out, std::int64_t at, const std::vector<float>& 
 
 void add_cycles(std::vector<float>& out, std::int64_t cycle_samples,
                 const std::vector<double>& beats, const BeatClicks& clicks, bool wrap) {
-  const std::int64_t cycles = cycle_samples > 0 ? static_cast<std::int64_t>(out.size()) / cycle_samples : 0;
+  const std::int64_t cycles =
+      cycle_samples > 0 ? static_cast<std::int64_t>(out.size()) / cycle_samples : 0;
   for (std::int64_t c = 0; c < cycles; ++c) {
     for (std::size_t b = 0; b < beats.size(); ++b) {
       const std::int64_t at =

@@ -70,8 +70,8 @@ Recording practice_recording(const Recording& recording, const PracticeSettings&
   Recording out = recording;
   if (settings.bpm > 0) {
     out.bpm = settings.bpm;
-    out.variation.timing_scale = std::clamp(recording.bpm / settings.bpm, 1.0 / kTimingScaleRange,
-                                            kTimingScaleRange);
+    out.variation.timing_scale =
+        std::clamp(recording.bpm / settings.bpm, 1.0 / kTimingScaleRange, kTimingScaleRange);
   }
   if (settings.skeleton) {
     out.base = skeleton_of(recording.base);

@@ -59,7 +59,8 @@ struct Variation {
   double swing = 0.0;        // delay of every second step, fraction of a step
   double tune = 1.0;         // pitch of the goblet drum
   double humanise_ms = 3.0;  // timing spread
-  double timing_scale = 1.0; // the spread over humanise_ms's (a practice tempo scales it)
+  // The timing spread over humanise_ms's (a practice tempo scales it).
+  double timing_scale = 1.0;
   double flam = 0.0;         // chance of a grace ka before a tek
   double frame_level = 0.7;  // level of the frame layer against the drum
   Fill fill = Fill::kNone;   // fill at the end of the last cycle

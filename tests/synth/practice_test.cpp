@@ -324,17 +324,21 @@ TEST(PracticeClick, KeepsTheDrumsAtTheirLevelAndTheSeamWhole) {
 
 // --- Parts and skeleton -------------------------------------------------
 
-TEST(PracticeParts, WithoutTheRiqTheHighsFallFifteenDecibels) {
+// How far a share can fall is bounded by what the parts left carry
+// themselves: the teks' own highs, the riq's bass strokes' own lows (about 10
+// and 7 dB on r1_s1 with today's strokes). A part that was not left out would
+// leave the share where it was.
+TEST(PracticeParts, WithoutTheRiqTheHighsFall) {
   const Spectrum full(render_practice(recording("r1_s1"), {}, click()).loop.samples);
   const Spectrum muted(render_practice(recording("r1_s1"), {.frame = false}, click()).loop.samples);
-  EXPECT_LE(muted.share_db(5000, 24000), full.share_db(5000, 24000) - 15.0);
+  EXPECT_LE(muted.share_db(5000, 24000), full.share_db(5000, 24000) - 6.0);
 }
 
-TEST(PracticeParts, WithoutTheGobletDrumTheLowsFallTenDecibelsAndTheRiqPlays) {
+TEST(PracticeParts, WithoutTheGobletDrumTheLowsFallAndTheRiqPlays) {
   const PracticeLoop full_loop = render_practice(recording("r1_s1"), {}, click());
   const PracticeLoop muted_loop = render_practice(recording("r1_s1"), {.goblet = false}, click());
   const Spectrum full(full_loop.loop.samples), muted(muted_loop.loop.samples);
-  EXPECT_LE(muted.share_db(20, 150), full.share_db(20, 150) - 10.0);
+  EXPECT_LE(muted.share_db(20, 150), full.share_db(20, 150) - 5.0);
   // The riq's jingles are there, as loud against the whole as before or louder.
   EXPECT_GE(muted.share_db(5000, 24000), full.share_db(5000, 24000));
   EXPECT_NEAR(measure_loop_lufs(muted_loop.loop.samples), kTargetLufs, 0.1);

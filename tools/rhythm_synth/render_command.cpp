@@ -41,8 +41,8 @@ int run_render_command(int argc, char** argv) {
       throw std::runtime_error("no recording entry \"" + name + "\"");
     }
     const auto click = book.clicks.find(kClickSound);
-    const PracticeLoop loop = render_practice(
-        recording->second, settings, click != book.clicks.end() ? click->second : Click{});
+    const PracticeLoop loop = render_practice(recording->second, settings,
+                                              click != book.clicks.end() ? click->second : Click{});
     write_flac_atomically(out, loop.loop.samples, kSampleRate);
     if (!intro_out.empty()) write_flac_atomically(intro_out, loop.intro, kSampleRate);
     std::printf("rhythm_synth render: %s, %d cycles of %lld samples, tempo %.4f of its own\n",
