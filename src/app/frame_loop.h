@@ -12,6 +12,7 @@
 #include "context/shared_state.h"
 #include "ports/media_action.h"
 #include "playback/readout.h"
+#include "practice/practice.h"
 #include "runtime/world.h"
 
 namespace rp {
@@ -27,8 +28,8 @@ class FrameLoop {
  public:
   // `services` are what the handlers use (recording wrappers in a traced run);
   // the loop polls HTTP and adverts through them too.
-  FrameLoop(World& world, SharedState& state, const Readout& readout, PlatformBundle& platform,
-            const Services& services, CallLog& calls, TraceWriter* trace,
+  FrameLoop(World& world, SharedState& state, const Readout& readout, Practice& practice,
+            PlatformBundle& platform, const Services& services, CallLog& calls, TraceWriter* trace,
             std::function<bool(const std::int16_t*, int)> audio_out,
             std::function<std::vector<int>(const std::string& screen)> screen_sounds,
             std::function<std::optional<std::string>(MediaAction)> media_control,
@@ -52,6 +53,7 @@ class FrameLoop {
   World& world_;
   SharedState& state_;
   const Readout& readout_;
+  Practice& practice_;
   PlatformBundle& platform_;
   const Services& services_;
   CallLog& calls_;

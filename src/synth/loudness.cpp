@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -82,14 +81,18 @@ double measure_loop_lufs(const std::vector<float>& loop) {
   return lufs;
 }
 
-// The highest magnitude around each sample, reconstructed at quarter-sample
-// steps with a windowed-sinc interpolator: peaks between samples count too.
-std::vector<float> peaks_between_samples(const std::vector<float>& x, bool ring) {
-  constexpr int kTaps = 8;
-  constexpr int kCentre = kTaps / 2 - 1;  // the tap on the sample itself
-  constexpr double kHalfWidth = kTaps / 2.0;
-  static const auto kernel = [] {
-    std::array<std::array<double, kTaps>, 3> k{};
+namespace {
+
+// The interpolator's taps: the quarter-sample positions between a sample
+// and the next, each a windowed sinc over 8 samples.
+constexpr int kTaps = 8;
+constexpr int kCentre = kTaps / 2 - 1;  // the tap on the sample itself
+using Kernel = std::array<std::array<double, kTaps>, 3>;
+
+const Kernel& interpolator() {
+  static const Kernel kernel = [] {
+    constexpr double kHalfWidth = kTaps / 2.0;
+    Kernel k{};
     for (int q = 0; q < 3; ++q) {
       const double frac = (q + 1) * 0.25;
       for (int t = 0; t < kTaps; ++t) {
@@ -101,6 +104,30 @@ std::vector<float> peaks_between_samples(const std::vector<float>& x, bool ring)
     }
     return k;
   }();
+  return kernel;
+}
+
+// No value the interpolator makes is larger than this times the largest
+// sample under its taps (with a margin for rounding).
+double interpolator_gain() {
+  static const double gain = [] {
+    double most = 1.0;
+    for (const auto& k : interpolator()) {
+      double sum = 0;
+      for (double tap : k) sum += std::abs(tap);
+      most = std::max(most, sum);
+    }
+    return most * (1.0 + 1e-6);
+  }();
+  return gain;
+}
+
+// The highest magnitude around each sample, reconstructed at quarter-sample
+// steps with a windowed-sinc interpolator: peaks between samples count too.
+// Where no value could exceed `floor`, the sample reads 0: a block of quiet
+// samples costs one look at them.
+std::vector<float> peaks_between_samples(const std::vector<float>& x, bool ring, double floor) {
+  const Kernel& kernel = interpolator();
   const auto n = static_cast<std::int64_t>(x.size());
   auto at = [&](std::int64_t i) -> double {
     if (i >= 0 && i < n) return x[static_cast<std::size_t>(i)];
@@ -109,6 +136,7 @@ std::vector<float> peaks_between_samples(const std::vector<float>& x, bool ring)
   auto linear = [&](std::int64_t i) -> double {
     return i >= 0 && i < n ? x[static_cast<std::size_t>(i)] : 0.0;
   };
+  auto inside = [&](std::int64_t i) -> double { return x[static_cast<std::size_t>(i)]; };
   auto highest = [&](std::int64_t i, auto&& sample) {
     double top = std::abs(sample(i));
     for (const auto& k : kernel) {
@@ -118,17 +146,47 @@ std::vector<float> peaks_between_samples(const std::vector<float>& x, bool ring)
     }
     return top;
   };
-  std::vector<float> peaks(x.size());
-  for (std::int64_t i = 0; i < n; ++i) {
-    double top = highest(i, at);
-    // A file played from its start also rises from silence: a meter that
-    // reads it once sees a step there, and so does a player's first pass.
-    constexpr std::int64_t kEdge = std::int64_t{2} * kTaps;
-    if (ring && (i < kEdge || i >= n - kEdge)) top = std::max(top, highest(i, linear));
-    peaks[static_cast<std::size_t>(i)] = static_cast<float>(top);
+  constexpr std::int64_t kBlock = 64;
+  const double reach = interpolator_gain();
+  std::vector<float> peaks(x.size(), 0.0f);
+  for (std::int64_t start = 0; start < n; start += kBlock) {
+    const std::int64_t end = std::min(n, start + kBlock);
+    const std::int64_t first = start - kCentre, last = end + (kTaps - 1 - kCentre);
+    double loudest = 0;
+    for (std::int64_t i = first; i < last; ++i) loudest = std::max(loudest, std::abs(at(i)));
+    if (loudest * reach <= floor) continue;
+    const bool all_inside = first >= 0 && last <= n;
+    for (std::int64_t i = start; i < end; ++i) {
+      double top = all_inside ? highest(i, inside) : highest(i, at);
+      // A file played from its start also rises from silence: a meter that
+      // reads it once sees a step there, and so does a player's first pass.
+      constexpr std::int64_t kEdge = std::int64_t{2} * kTaps;
+      if (ring && (i < kEdge || i >= n - kEdge)) top = std::max(top, highest(i, linear));
+      peaks[static_cast<std::size_t>(i)] = static_cast<float>(top);
+    }
   }
   return peaks;
 }
+
+// The smallest of every `width` values in a row, for each start, in place
+// of `values` (van Herk / Gil-Werman: a running minimum forwards and one
+// backwards in blocks of `width`, three passes whatever the width).
+void sliding_minimum(std::vector<double>& values, std::size_t width, std::vector<double>& out) {
+  const std::size_t n = values.size();
+  out.resize(n);
+  for (std::size_t block = 0; block < n; block += width) {
+    const std::size_t end = std::min(n, block + width);
+    double low = values[block];
+    out[block] = low;
+    for (std::size_t i = block + 1; i < end; ++i) out[i] = low = std::min(low, values[i]);
+    for (std::size_t i = end - 1; i-- > block;) values[i] = std::min(values[i + 1], values[i]);
+  }
+  // out: forward minima; values: backward minima.
+  for (std::size_t i = 0; i + width <= n; ++i) out[i] = std::min(values[i], out[i + width - 1]);
+  out.resize(n + 1 - width);
+}
+
+}  // namespace
 
 double limit_peaks(std::vector<float>& x, double ceiling, bool ring, double hold_s) {
   const auto n = static_cast<std::int64_t>(x.size());
@@ -136,25 +194,22 @@ double limit_peaks(std::vector<float>& x, double ceiling, bool ring, double hold
   if (n == 0 || peak(x) < ceiling * 0.7) return 0.0;
   const auto look = static_cast<std::int64_t>(kLookaheadSeconds * kSampleRate);
   const auto hold = static_cast<std::int64_t>(hold_s * kSampleRate);
-  const std::vector<float> peaks = peaks_between_samples(x, ring);
+  // Samples that cannot rise over the ceiling need no cut and read 0.
+  const std::vector<float> peaks = peaks_between_samples(x, ring, ceiling);
   auto need = [&](std::int64_t i) {
     if (!ring && (i < 0 || i >= n)) return 1.0;
-    const float s = peaks[Ring::wrap(i, n)];
+    const float s = peaks[i >= 0 && i < n ? static_cast<std::size_t>(i) : Ring::wrap(i, n)];
     return s > ceiling ? ceiling / s : 1.0;
   };
   // Lowest gain needed from `hold` samples back to `look` ahead (a sliding
   // minimum), then averaged over `look`, so the gain is down in time for
   // every peak and stays down through its stroke.
-  std::vector<double> lowest(static_cast<std::size_t>(n + look));  // from index -look
-  std::deque<std::pair<std::int64_t, double>> window;
+  std::vector<double> needs(static_cast<std::size_t>(n + 2 * look + hold));  // from -look - hold
   for (std::int64_t j = -look - hold; j < n + look; ++j) {
-    const double g = need(j);
-    while (!window.empty() && window.back().second >= g) window.pop_back();
-    window.emplace_back(j, g);
-    const std::int64_t i = j - look;  // window [i, j] is complete
-    while (window.front().first < i - hold) window.pop_front();
-    if (i >= -look) lowest[static_cast<std::size_t>(i + look)] = window.front().second;
+    needs[static_cast<std::size_t>(j + look + hold)] = need(j);
   }
+  std::vector<double> lowest;  // from index -look
+  sliding_minimum(needs, static_cast<std::size_t>(look + hold + 1), lowest);
   std::vector<double> gain(static_cast<std::size_t>(n));
   double sum = 0;
   for (std::int64_t i = -look; i < n; ++i) {

@@ -27,9 +27,8 @@ TEST(TracingMixer, RecordsMadeLoopsByTheirShape) {
   EXPECT_EQ(calls[1].dump(),
             R"({"op":"play","sound":5,"loop":true,"priority":1,)"
             R"("made":{"frames":900,"cycle_frames":300,"tempo":1.0,"intro_frames":0}})");
-  EXPECT_EQ(calls[2].dump(),
-            R"({"op":"swap_at_cycle","sound":4,)"
-            R"("made":{"frames":3000,"cycle_frames":1500,"tempo":1.5}})");
+  EXPECT_EQ(calls[2].dump(), R"({"op":"swap_at_cycle","sound":4,)"
+                             R"("made":{"frames":3000,"cycle_frames":1500,"tempo":1.5}})");
 }
 
 }  // namespace

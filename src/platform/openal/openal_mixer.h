@@ -88,6 +88,7 @@ class OpenAlMixer : public VoicePool, private VoiceOutput {
   void give_up(int sound) override { bank_->give_up(sound); }
   void start(int slot, int sound, bool loop, float rate, float gain) override;
   void start_made(int slot, PieceFeed& feed, float rate, float gain) override;
+  // Only a recording at 48 000 Hz: a queue holds one format.
   bool follow(int slot, PieceFeed& feed) override;
   void set_slot_rate(int slot, float rate) override;
   void set_slot_gain(int slot, float gain) override;

@@ -63,7 +63,9 @@ void WebAudioMixer::top_up(int slot) {
   double played = 0;
   rp_audio_played(slot, &played);
   const double lead = kMadeLeadFrames * std::max(1.0f, rates_[slot]);
-  while (static_cast<double>(m.handed_end) < played + lead) {
+  // What follows an intro goes to the page with it: a hidden page runs no
+  // frames, and its looping sources play on by themselves.
+  while (static_cast<double>(m.handed_end) < played + lead || m.last.intro) {
     MadePiece piece = m.feed->next_piece(slot);
     if (!piece.samples || piece.frames <= 0) break;
     if (!follows_on(m.last, piece)) {

@@ -43,17 +43,22 @@ class WebAudioMixer final : public VoicePool, private VoiceOutput {
   [[nodiscard]] bool pending(int /*sound*/) const override { return false; }
   void release(int /*sound*/) override {}
   void give_up(int /*sound*/) override {}
+  // A recording's voice: the page starts it once its recording is decoded.
   void start(int slot, int sound, bool loop, float rate, float gain) override;
+  std::optional<SlotPlace> place(int slot) override;
+  // A made voice: a GainNode whose segments are sources of their loops.
   void start_made(int slot, PieceFeed& feed, float rate, float gain) override;
+  // The handover is a source started on the audio clock at the pass's end.
   bool follow(int slot, PieceFeed& feed) override;
+  std::optional<std::int64_t> played(int slot) override;
+  // Every voice.
   void set_slot_rate(int slot, float rate) override;
   void set_slot_gain(int slot, float gain) override;
+  // The page ramps every voice down itself and forgets them at once.
   bool fade_out(const std::vector<int>& slots) override;
   [[nodiscard]] bool fade_done(int /*slot*/) override { return true; }
   void stop(int slot) override;
   [[nodiscard]] bool ended(int slot) override;
-  std::optional<SlotPlace> place(int slot) override;
-  std::optional<std::int64_t> played(int slot) override;
 
   void take_ended();
   // Hands the made voice in `slot` its pieces up to its lead ahead.
