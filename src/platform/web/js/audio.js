@@ -555,10 +555,14 @@ mergeInto(LibraryManager.library, {
     if (v) RPAudio.silence(v);
     RPAudio.voices[slot] = null;
     RPAudio.ended = RPAudio.ended.filter(function(s) { return s !== slot; });
+    if (document.hidden) RPAudio.followVisibility();
   },
 
   rp_audio_start_made__deps: ['$RPAudio'],
-  rp_audio_start_made: function(slot, rate, gain) { RPAudio.makeVoice(slot, rate, gain); },
+  rp_audio_start_made: function(slot, rate, gain) {
+    RPAudio.makeVoice(slot, rate, gain);
+    if (document.hidden) RPAudio.followVisibility();  // a lock screen's play
+  },
 
   rp_audio_made_piece__deps: ['$RPAudio'],
   rp_audio_made_piece: function(slot, samples, length, begin, at, loop) {
