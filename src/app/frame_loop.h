@@ -10,8 +10,8 @@
 #include "app/trace_writer.h"
 #include "context/services.h"
 #include "context/shared_state.h"
-#include "ports/media_action.h"
 #include "playback/readout.h"
+#include "ports/media_action.h"
 #include "practice/practice.h"
 #include "runtime/world.h"
 

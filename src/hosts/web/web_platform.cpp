@@ -69,7 +69,8 @@ std::unique_ptr<PlatformBundle> make_web_platform(const AppData& data, const Run
   std::set<std::string> renderable;
   const std::vector<std::string>& names = data.sounds.names();
   for (std::size_t sound = 0; sound < names.size(); ++sound) {
-    if (data.rhythm_sheets.find(static_cast<int>(sound)) != nullptr) renderable.insert(names[sound]);
+    if (data.rhythm_sheets.find(static_cast<int>(sound)) != nullptr)
+      renderable.insert(names[sound]);
   }
   bundle->loop_synth = std::make_shared<WebLoopSynth>(std::move(renderable));
 

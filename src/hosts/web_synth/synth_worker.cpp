@@ -45,8 +45,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int rp_synth_open() {
   Worker& w = worker();
   try {
-    w.book = std::make_unique<rp::synth::RhythmBook>(
-        rp::synth::load_rhythm_book("/data/rhythms.json"));
+    w.book =
+        std::make_unique<rp::synth::RhythmBook>(rp::synth::load_rhythm_book("/data/rhythms.json"));
     return 0;
   } catch (const std::exception& e) {
     w.unread = e.what();
@@ -66,8 +66,8 @@ EMSCRIPTEN_KEEPALIVE int rp_synth_render(const char* request, int length) {
     return 0;
   }
   try {
-    w.last = rp::synth::render_request(*w.book, 0,
-                                       rp::parse_loop_request(std::string(request, length)));
+    w.last =
+        rp::synth::render_request(*w.book, 0, rp::parse_loop_request(std::string(request, length)));
     w.problem = w.last.problem;
     return w.last.loop ? 1 : 0;
   } catch (const std::exception& e) {

@@ -6,14 +6,11 @@
 namespace rp {
 
 std::string loop_request_text(const LoopRequest& request) {
-  const nlohmann::json doc = {{"recording", request.recording},
-                              {"bpm", request.bpm},
-                              {"goblet", request.goblet},
-                              {"frame", request.frame},
-                              {"claps", request.claps},
-                              {"click", request.click},
-                              {"skeleton", request.skeleton},
-                              {"count_in_cycles", request.count_in_cycles}};
+  const nlohmann::json doc = {
+      {"recording", request.recording}, {"bpm", request.bpm},
+      {"goblet", request.goblet},       {"frame", request.frame},
+      {"claps", request.claps},         {"click", request.click},
+      {"skeleton", request.skeleton},   {"count_in_cycles", request.count_in_cycles}};
   return doc.dump();
 }
 

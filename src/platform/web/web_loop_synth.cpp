@@ -10,8 +10,7 @@
 
 namespace rp {
 
-WebLoopSynth::WebLoopSynth(std::set<std::string> renderable)
-    : renderable_(std::move(renderable)) {}
+WebLoopSynth::WebLoopSynth(std::set<std::string> renderable) : renderable_(std::move(renderable)) {}
 
 bool WebLoopSynth::can_render(const std::string& recording) const {
   return renderable_.count(recording) > 0;
@@ -39,7 +38,8 @@ std::vector<LoopRender> WebLoopSynth::take_finished() {
     if (render.problem.empty()) {
       const auto cycle = static_cast<std::int64_t>(sizes[2]);
       render.loop = MadeLoop{.samples = std::move(loop), .cycle_frames = cycle, .tempo = sizes[3]};
-      render.intro = MadeLoop{.samples = std::move(intro), .cycle_frames = cycle, .tempo = sizes[3]};
+      render.intro =
+          MadeLoop{.samples = std::move(intro), .cycle_frames = cycle, .tempo = sizes[3]};
     }
     renders.push_back(std::move(render));
   }
