@@ -83,9 +83,9 @@ TEST(PracticeSheet, EveryTargetIsFingerSizedInsideTheView) {
 // own on every rhythm screen: between the region buttons and the tempo
 // slider, overlapping no other control.
 TEST(PracticeSheet, TheReadoutStripIsAFingerSizedTargetOnEveryRhythmScreen) {
-  for (const char* screen : {"room_1_sharqy_1", "room2_sharqy_2", "room3_iraqy", "room4_khaleej",
-                             "room5_mgharby", "room6_turky", "room7_irany", "room8_kurdy",
-                             "room9_ymani"}) {
+  for (const char* screen :
+       {"room_1_sharqy_1", "room2_sharqy_2", "room3_iraqy", "room4_khaleej", "room5_mgharby",
+        "room6_turky", "room7_irany", "room8_kurdy", "room9_ymani"}) {
     SCOPED_TRACE(screen);
     const Json strip = placed(screen, "rhythm_readout");
     const auto& b = strip.at("bbox");
