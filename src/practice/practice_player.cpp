@@ -16,9 +16,14 @@ bool same_request(const LoopRequest& a, const LoopRequest& b) {
          a.skeleton == b.skeleton && a.count_in_cycles == b.count_in_cycles;
 }
 
-// Renders kept for asking again: a pad pressed anew, the trainer's steps of
-// the last run through them.
-constexpr std::size_t kKeptRenders = 16;
+// Renders kept for asking again (a pad pressed anew, the trainer's steps of
+// the last run through them), up to two minutes of sound: 11.5 MB.
+constexpr std::size_t kKeptFrames = std::size_t{48000} * 120;
+
+std::size_t frames_of(const LoopRender& render) {
+  const auto size = [](const MadeLoop& m) { return m.samples ? m.samples->size() : 0; };
+  return (render.loop ? size(*render.loop) : 0) + size(render.intro);
+}
 
 }  // namespace
 
@@ -74,7 +79,12 @@ void PracticePlayer::keep(const LoopRender& render) {
   if (asked == asked_.end()) return;
   if (render.loop) {
     kept_.emplace_front(asked->second, render);
-    if (kept_.size() > kKeptRenders) kept_.pop_back();
+    std::size_t frames = 0;
+    for (const auto& kept : kept_) frames += frames_of(kept.second);
+    while (frames > kKeptFrames && kept_.size() > 1) {
+      frames -= frames_of(kept_.back().second);
+      kept_.pop_back();
+    }
   }
   asked_.erase(asked);
 }
