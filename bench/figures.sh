@@ -25,6 +25,19 @@ for _ in 1 2 3 4 5 6 7; do
     2>&1 >/dev/null | tail -1
 done | awk '{print $1 * 1000}' | median
 
+echo "== start beside 20 notes files of 8 MiB in the user's recordings folder: to the first frame, headless (median of 7: ms, peak MB)"
+notes=$work/notes/recordings
+mkdir -p "$notes"
+head -c 8388608 /dev/zero | tr '\0' '[' >"$notes/r1_s1.json"
+for i in $(seq 1 20); do
+  : >"$notes/r1_s$i.wav"  # only its name counts until its pad is pressed
+  [[ $i == 1 ]] || cp "$notes/r1_s1.json" "$notes/r1_s$i.json"
+done
+for _ in 1 2 3 4 5 6 7; do
+  /usr/bin/time -f '%e %M' "$app" --headless --frames 1 --storage "$work/notes" \
+    --start-screen room_1_sharqy_1 2>&1 >/dev/null | tail -1
+done | awk '{print $1 * 1000, int($2 / 1024)}' | sort -n | sed -n 4p
+
 echo "== whole process per frame, headless: a 3600-frame drag on room 1 minus a 1-frame run (median of 3, ms)"
 awk 'BEGIN { print "2 down 350 286"
   for (i = 3; i <= 3600; i++) { p = i % 120; y = 286 + (p < 60 ? p : 120 - p) * 6

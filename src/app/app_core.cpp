@@ -136,6 +136,7 @@ FrameLoop& AppCore::attach(PlatformBundle& platform, TraceWriter* trace, LoopSet
   }
   if (platform.backend_log) platform.backend_log->route_to(services.log);
   services.recordings = platform.recordings.get();
+  services.user_recordings = platform.user_recordings.get();
   context_->display_height = platform.display_height;
   world_->set_renderer(platform.renderer.get());
   loop_ = std::make_unique<FrameLoop>(

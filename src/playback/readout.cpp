@@ -22,9 +22,9 @@ void Readout::loop_started(int sound, const std::string& pad) {
   view_.reset();
 }
 
-void Readout::update(Mixer& mixer, const RhythmSheets* sheets) {
+void Readout::update(const ReadoutSources& sources) {
   if (!sound_) return;
-  const std::optional<SlotPosition> position = mixer.position(*sound_);
+  const std::optional<SlotPosition> position = sources.mixer.position(*sound_);
   if (!position) {  // stopped, or it never started
     sound_.reset();
     view_.reset();
@@ -32,7 +32,13 @@ void Readout::update(Mixer& mixer, const RhythmSheets* sheets) {
   }
   if (!view_) {
     view_.emplace();
-    view_->sheet = sheets != nullptr ? sheets->find(*sound_) : nullptr;
+    const std::optional<RecordingNotes> notes =
+        sources.user != nullptr ? sources.user->playing(*sound_) : std::nullopt;
+    if (notes) {
+      view_->sheet = user_sheets_.find(*sound_, *notes, sources.sheets, sources.log);
+    } else {
+      view_->sheet = sources.sheets != nullptr ? sources.sheets->find(*sound_) : nullptr;
+    }
     view_->name = view_->sheet != nullptr ? view_->sheet->name : pad_;
   }
   const RhythmSheet* sheet = view_->sheet;

@@ -2,12 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace rp {
 
 namespace {
 
 bool same_tempo(double a, double b) { return std::abs(a - b) < 1e-9; }
+
+bool same_request(const LoopRequest& a, const LoopRequest& b) {
+  return a.recording == b.recording && a.bpm == b.bpm && a.goblet == b.goblet &&
+         a.frame == b.frame && a.claps == b.claps && a.click == b.click &&
+         a.skeleton == b.skeleton && a.count_in_cycles == b.count_in_cycles;
+}
+
+// Renders kept for asking again (a pad pressed anew, the trainer's steps of
+// the last run through them), up to two minutes of sound: 11.5 MB.
+constexpr std::size_t kKeptFrames = std::size_t{48000} * 120;
+
+std::size_t frames_of(const LoopRender& render) {
+  const auto size = [](const MadeLoop& m) { return m.samples ? m.samples->size() : 0; };
+  return (render.loop ? size(*render.loop) : 0) + size(render.intro);
+}
 
 }  // namespace
 
@@ -42,6 +58,37 @@ LoopRequest PracticePlayer::request_for(int sound, int bpm, int count_in) const 
                      .count_in_cycles = count_in};
 }
 
+// A render asked for again is taken from those kept, under an id of its own
+// (negative, so that it never meets one of the synthesizer's).
+int PracticePlayer::ask(const LoopRequest& request) {
+  for (const auto& [kept_request, render] : kept_) {
+    if (!same_request(kept_request, request)) continue;
+    LoopRender again = render;
+    again.id = --last_kept_id_;
+    ready_.push_back(std::move(again));
+    return ready_.back().id;
+  }
+  const int id = synth_->request(request);
+  asked_.emplace_back(id, request);
+  return id;
+}
+
+void PracticePlayer::keep(const LoopRender& render) {
+  const auto asked = std::find_if(asked_.begin(), asked_.end(),
+                                  [&](const auto& a) { return a.first == render.id; });
+  if (asked == asked_.end()) return;
+  if (render.loop) {
+    kept_.emplace_front(asked->second, render);
+    std::size_t frames = 0;
+    for (const auto& kept : kept_) frames += frames_of(kept.second);
+    while (frames > kKeptFrames && kept_.size() > 1) {
+      frames -= frames_of(kept_.back().second);
+      kept_.pop_back();
+    }
+  }
+  asked_.erase(asked);
+}
+
 void PracticePlayer::play(int sound, bool loop, int priority) {
   voice_.reset();
   if (loop) last_sound_ = sound;
@@ -52,7 +99,7 @@ void PracticePlayer::play(int sound, bool loop, int priority) {
   }
   recording_plays_ = false;
   Voice voice{.sound = sound, .priority = priority, .bpm = start_bpm(sound)};
-  voice.start_id = synth_->request(request_for(sound, voice.bpm, settings_.count_in));
+  voice.start_id = ask(request_for(sound, voice.bpm, settings_.count_in));
   voice_ = voice;
   tick();  // a synth that waits for its renders has it now: it starts in this frame
 }
@@ -78,13 +125,13 @@ void PracticePlayer::set_settings(const PracticeSettings& settings) {
   Voice& v = *voice_;
   if (v.start_id != 0) {  // not sounding yet: ask again
     v.bpm = start_bpm(v.sound);
-    v.start_id = synth_->request(request_for(v.sound, v.bpm, settings_.count_in));
+    v.start_id = ask(request_for(v.sound, v.bpm, settings_.count_in));
     return;
   }
   v.next.reset();
   v.next_bpm = settings_.trainer && same_trainer ? v.bpm : start_bpm(v.sound);
   v.next_at_once = true;
-  v.next_id = synth_->request(request_for(v.sound, v.next_bpm, 0));
+  v.next_id = ask(request_for(v.sound, v.next_bpm, 0));
 }
 
 void PracticePlayer::finished(LoopRender& render) {
@@ -155,12 +202,15 @@ void PracticePlayer::plan_trainer() {
   if (v.bpm >= t.to) return;  // it holds
   v.next_bpm = std::min(t.to, v.bpm + t.step);
   v.next_at_once = false;
-  v.next_id = synth_->request(request_for(v.sound, v.next_bpm, 0));
+  v.next_id = ask(request_for(v.sound, v.next_bpm, 0));
 }
 
 void PracticePlayer::tick() {
   if (synth_ == nullptr) return;
   std::vector<LoopRender> renders = synth_->take_finished();
+  for (const LoopRender& render : renders) keep(render);
+  std::move(ready_.begin(), ready_.end(), std::back_inserter(renders));
+  ready_.clear();
   for (LoopRender& render : renders) finished(render);
   if (!voice_ || voice_->start_id != 0) return;
   follow_cycles();

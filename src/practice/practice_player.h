@@ -1,7 +1,10 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "data/rhythm_sheets.h"
 #include "data/sound_list.h"
@@ -84,6 +87,8 @@ class PracticePlayer : public Mixer {
   };
 
   [[nodiscard]] LoopRequest request_for(int sound, int bpm, int count_in) const;
+  int ask(const LoopRequest& request);
+  void keep(const LoopRender& render);
   [[nodiscard]] int start_bpm(int sound) const;
   void finished(LoopRender& render);
   void follow_cycles();
@@ -98,6 +103,10 @@ class PracticePlayer : public Mixer {
   std::optional<int> last_sound_;
   bool recording_plays_ = false;  // a looped recording started since the last stop
   std::map<int, double> rates_;   // the last playback-rate factor of each sound
+  std::vector<std::pair<int, LoopRequest>> asked_;       // renders on their way
+  std::deque<std::pair<LoopRequest, LoopRender>> kept_;  // newest first
+  std::vector<LoopRender> ready_;  // kept renders asked for again, for the next tick
+  int last_kept_id_ = 0;
 };
 
 }  // namespace rp

@@ -59,6 +59,13 @@ long first_above(const Samples& s, long from, int level) {
   return -1;
 }
 
+// Where the cycle expected at `at` begins: the first sample from 20 ms
+// before it that reaches a third of the cycle's loudest (a doum opens every
+// cycle of Maqsum; the room's tail of the cycle before stays below that).
+long cycle_onset(const Samples& s, long at, long cycle) {
+  return first_above(s, at - kRate / 50, peak(s, at, cycle) / 3);
+}
+
 // Samples of one cycle of 4/4 at `bpm`.
 long cycle_samples(double bpm) { return std::lround(4 * 60.0 / bpm * kRate); }
 
@@ -117,7 +124,7 @@ TEST(PracticeAudio, ACountInThenTheLoopAtThePracticeTempo) {
   }
   EXPECT_GT(clicks[0], clicks[1]) << "the first beat is accented";
   // The first stroke on the cycle's start, within the rhythm's humanised spread.
-  const long stroke = first_above(out, click_at + 3 * beat + beat / 2, 300);
+  const long stroke = cycle_onset(out, cycle, cycle);
   std::cout << "[ measured ] first stroke " << stroke - cycle
             << " samples from the cycle's start\n";
   EXPECT_NEAR(static_cast<double>(stroke), static_cast<double>(cycle), kRate * 0.01);
@@ -182,7 +189,7 @@ TEST(PracticeAudio, TheTrainerClimbsACycleAtATime) {
     start += cycles[i];
     SCOPED_TRACE("the change to " + std::to_string(climb[i + 1]) + " BPM at sample " +
                  std::to_string(start));
-    const long stroke = first_above(out, start - kRate / 50, 300);
+    const long stroke = cycle_onset(out, start, cycles[i + 1]);
     EXPECT_NEAR(static_cast<double>(stroke), static_cast<double>(start), kRate * 0.01);
     int step = 0;
     for (long n = start - 2; n <= start + 2; ++n) {
@@ -223,7 +230,7 @@ TEST(PracticeAudio, AChangeInTheSheetSoundsFromTheNextCycle) {
     EXPECT_EQ(run.frame(f).at("readout").at("bpm"), expected);
   }
   EXPECT_EQ(run.frame(kChange).at("practice").at("bpm"), 79);
-  const long stroke = first_above(out, cycle - kRate / 50, 300);
+  const long stroke = cycle_onset(out, cycle, cycle_samples(79));
   EXPECT_NEAR(static_cast<double>(stroke), static_cast<double>(cycle), kRate * 0.01);
   const long lag = repeat_lag(out, cycle + kRate / 4, kRate / 2, cycle_samples(79) * 3 - 400,
                               cycle_samples(79) * 3 + 400);

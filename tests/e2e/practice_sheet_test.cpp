@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
+#include <cmath>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,9 +87,9 @@ TEST(PracticeSheet, EveryTargetIsFingerSizedInsideTheView) {
 // own on every rhythm screen: between the region buttons and the tempo
 // slider, overlapping no other control.
 TEST(PracticeSheet, TheReadoutStripIsAFingerSizedTargetOnEveryRhythmScreen) {
-  for (const char* screen : {"room_1_sharqy_1", "room2_sharqy_2", "room3_iraqy", "room4_khaleej",
-                             "room5_mgharby", "room6_turky", "room7_irany", "room8_kurdy",
-                             "room9_ymani"}) {
+  for (const char* screen :
+       {"room_1_sharqy_1", "room2_sharqy_2", "room3_iraqy", "room4_khaleej", "room5_mgharby",
+        "room6_turky", "room7_irany", "room8_kurdy", "room9_ymani"}) {
     SCOPED_TRACE(screen);
     const Json strip = placed(screen, "rhythm_readout");
     const auto& b = strip.at("bbox");
@@ -228,6 +232,41 @@ TEST(PracticeSheet, AHeldTempoButtonRepeats) {
   EXPECT_EQ(run.frame(kDown + 29).at("practice").at("bpm"), 112);
   EXPECT_EQ(run.frame(kDown + 30).at("practice").at("bpm"), 113);
   EXPECT_EQ(run.frame(kDown + 62).at("practice").at("bpm"), 118);
+}
+
+// A tone as a user's own recording, in place of a generated one.
+void write_own_recording(const std::filesystem::path& file) {
+  constexpr int kFrames = 36000;
+  SF_INFO info{};
+  info.samplerate = 48000;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> f(sf_open(file.c_str(), SFM_WRITE, &info), sf_close);
+  ASSERT_TRUE(f) << sf_strerror(nullptr);
+  std::vector<short> samples(kFrames);
+  for (int i = 0; i < kFrames; ++i) samples[i] = static_cast<short>(8000 * std::sin(i * 0.05));
+  ASSERT_EQ(sf_write_short(f.get(), samples.data(), kFrames), kFrames);
+}
+
+// A user's own recording cannot be rendered anew: with practice settings its
+// pad plays it as it is, and the sheet offers nothing but its close button.
+TEST(PracticeSheet, AUsersOwnRecordingPlaysAsItIsAndTheSheetSaysSo) {
+  constexpr long kPress = 3;
+  HeadlessRun run;
+  const auto folder = run.storage() / "recordings";
+  std::filesystem::create_directories(folder);
+  write_own_recording(folder / "r1_s1.wav");
+  const auto [x, y] = placed_centre(kPracticeScreen, "sngs_1");
+  run.start_screen(kPracticeScreen)
+      .frames(kOpen + 2)
+      .arg("--practice")
+      .arg("bpm=80,count-in=1")
+      .input(tap(kPress, x, y) + open_sheet(kOpen));
+  ASSERT_EQ(run.run(), 0) << run.stderr_text();
+  EXPECT_EQ(run.calls(kPress, "play").size(), 1U);
+  EXPECT_EQ(run.frame(kPress).at("practice").at("sounding_bpm"), nullptr);
+  EXPECT_EQ(run.frame(kPress).at("readout").at("bpm"), nullptr);
+  EXPECT_EQ(types_of(run, kOpen), (std::vector<std::string>{"practice_sheet", "practice_close"}));
 }
 
 }  // namespace

@@ -211,6 +211,26 @@ TEST_F(PracticePlayerTest, AFirstPressWaitsForOneRenderStandingAtTheStart) {
   EXPECT_FALSE(player.sound().rendering);
 }
 
+// A render is kept: the same pad pressed again with the same settings starts
+// at once, with no render to wait for.
+TEST_F(PracticePlayerTest, APressAgainPlaysTheKeptRenderAtOnce) {
+  FakeSynth synth(false);
+  PracticePlayer player = make(synth, "bpm=60,count-in=2");
+  press(player);
+  synth.release();
+  player.tick();
+  ASSERT_EQ(mixer_.calls.back(), "play_made 0 with intro");
+  press(player);
+  EXPECT_EQ(mixer_.calls.back(), "play_made 0 with intro");
+  EXPECT_FALSE(player.sound().rendering);
+  EXPECT_EQ(synth.requests.size(), 1U);
+  player.stop_all();
+  player.set_settings(*parse_practice("bpm=61").settings);
+  press(player);
+  EXPECT_EQ(synth.requests.size(), 2U);  // other settings: a render of their own
+  EXPECT_TRUE(player.sound().rendering);
+}
+
 TEST_F(PracticePlayerTest, AStopBeforeTheRenderKeepsItSilent) {
   FakeSynth synth(false);
   PracticePlayer player = make(synth, "bpm=60");

@@ -7,7 +7,7 @@
 #include "platform/curl/curl_http_client.h"
 #include "platform/ini/ini_settings_store.h"
 #include "platform/ini/practice_file_store.h"
-#include "platform/openal/recording_locator.h"
+#include "platform/openal/user_recording_folder.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/synth_worker/worker_loop_synth.h"
 #include "ports/null_mixer.h"
@@ -52,6 +52,9 @@ void add_audio(PlatformBundle& bundle, DesktopHooks& hooks, const PlatformInputs
                     : OpenAlMixer::open_device(sound_config, *bundle.backend_log);
   if (hooks.mixer) {
     bundle.mixer = hooks.mixer;
+    // Asked as a loop starts, so that nothing of the user's is read at start.
+    bundle.user_recordings = std::make_shared<UserRecordingFolder>(
+        hooks.mixer->bank(), user_recording_folder(in.storage_dir));
   } else {
     bundle.mixer = std::make_shared<NullMixer>();
   }
@@ -62,13 +65,9 @@ void add_audio(PlatformBundle& bundle, DesktopHooks& hooks, const PlatformInputs
 void add_synth(PlatformBundle& bundle, const PlatformInputs& in, AudioOutput audio) {
   const auto delivery = audio == AudioOutput::kLoopback ? WorkerLoopSynth::Delivery::kWait
                                                         : WorkerLoopSynth::Delivery::kWhenDone;
-  std::set<std::string> own;
-  const std::filesystem::path user_folder = recording_folders(in.storage_dir).front();
-  for (const std::string& name : in.sounds.names()) {
-    if (!name.empty() && find_recording({user_folder}, name)) own.insert(name);
-  }
   bundle.loop_synth = std::make_shared<UserRecordingsSynth>(
-      WorkerLoopSynth::from_data_folder(in.data_dir, delivery), std::move(own));
+      WorkerLoopSynth::from_data_folder(in.data_dir, delivery),
+      user_recording_folder(in.storage_dir));
 }
 
 bool add_network(PlatformBundle& bundle, PlatformInputs& in, std::string* error) {
