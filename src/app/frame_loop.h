@@ -11,6 +11,8 @@
 #include "context/services.h"
 #include "context/shared_state.h"
 #include "playback/readout.h"
+#include "ports/media_action.h"
+#include "practice/practice.h"
 #include "runtime/world.h"
 
 namespace rp {
@@ -26,10 +28,11 @@ class FrameLoop {
  public:
   // `services` are what the handlers use (recording wrappers in a traced run);
   // the loop polls HTTP and adverts through them too.
-  FrameLoop(World& world, SharedState& state, const Readout& readout, PlatformBundle& platform,
-            const Services& services, CallLog& calls, TraceWriter* trace,
+  FrameLoop(World& world, SharedState& state, const Readout& readout, Practice& practice,
+            PlatformBundle& platform, const Services& services, CallLog& calls, TraceWriter* trace,
             std::function<bool(const std::int16_t*, int)> audio_out,
             std::function<std::vector<int>(const std::string& screen)> screen_sounds,
+            std::function<std::optional<std::string>(MediaAction)> media_control,
             LoopSettings settings);
   void start(const std::string& screen);
   // Runs frames until the app ends; returns the exit status: 1 when an
@@ -45,16 +48,19 @@ class FrameLoop {
   [[nodiscard]] bool going_on() const;
   void run_one_frame();
   std::vector<PointerEvent> route_pointer(const std::vector<PointerEvent>& events);
+  std::vector<std::string> media_taps(const std::vector<MediaAction>& actions) const;
 
   World& world_;
   SharedState& state_;
   const Readout& readout_;
+  Practice& practice_;
   PlatformBundle& platform_;
   const Services& services_;
   CallLog& calls_;
   TraceWriter* trace_;
   std::function<bool(const std::int16_t*, int)> audio_out_;
   std::function<std::vector<int>(const std::string&)> screen_sounds_;
+  std::function<std::optional<std::string>(MediaAction)> media_control_;
   LoopSettings settings_;
   bool quit_ = false;
   std::string output_problem_;

@@ -43,7 +43,8 @@ void Readout::update(const ReadoutSources& sources) {
   }
   const RhythmSheet* sheet = view_->sheet;
   if (sheet == nullptr) return;
-  const long bpm = heard_bpm(sheet->bpm, position->rate);
+  // A practice render plays at its own tempo over the recording's.
+  const long bpm = heard_bpm(sheet->bpm * position->tempo, position->rate);
   if (view_->bpm != bpm) {
     view_->bpm = bpm;
     view_->tempo_text = sheet->meter + "   " + std::to_string(bpm) + " BPM";
