@@ -18,6 +18,7 @@ struct SlotPosition {
   // are the intro's. A recording plays at tempo 1 with no intro.
   double tempo = 1;
   bool intro = false;
+  bool made = false;  // a made loop sounds, not the recording
 };
 
 // A loop the app made itself (a practice render): mono 16-bit samples at
