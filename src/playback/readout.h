@@ -53,6 +53,8 @@ class Readout {
   }
 
   [[nodiscard]] const std::optional<ReadoutView>& view() const { return view_; }
+  // The pad that started a loop last, playing or not; empty before any did.
+  [[nodiscard]] const std::string& last_pad() const { return pad_; }
   // null, or {name, meter, bpm, step, steps} as the trace writes it.
   [[nodiscard]] nlohmann::ordered_json to_json() const;
 

@@ -3,6 +3,9 @@
 // address go to the network, always.
 const VERSION = '__VERSION__';
 const SHELL = __SHELL__;
+// Files of the shell's version that the page may never ask for (the
+// synthesizer's worker): kept in the shell's cache once fetched.
+const ON_DEMAND = __ON_DEMAND__;
 const SHELL_CACHE = 'rhythmpads-shell-' + VERSION;
 const RECORDINGS_CACHE = 'rhythmpads-recordings-__RECORDINGS__';
 const CURRENT = [SHELL_CACHE, RECORDINGS_CACHE];
@@ -136,6 +139,20 @@ self.addEventListener('message', (event) => {
   }
 });
 
+function onDemand(url) {
+  return url.origin === self.location.origin &&
+         ON_DEMAND.some((path) => url.pathname === scopePath + path);
+}
+
+async function kept(request) {
+  const cache = await caches.open(SHELL_CACHE);
+  const cached = await cache.match(request, {ignoreSearch: true});
+  if (cached) return cached;
+  const reply = await fetch(request);
+  if (reply.ok) await cache.put(request, reply.clone());
+  return reply;
+}
+
 async function shell(request) {
   const key = isPage(new URL(request.url)) ? './' : request;
   const cached = await caches.match(key, {ignoreSearch: true, cacheName: SHELL_CACHE});
@@ -150,5 +167,7 @@ self.addEventListener('fetch', (event) => {
     event.respondWith(recording(request));
   } else if (inShell(url)) {
     event.respondWith(shell(request));
+  } else if (onDemand(url)) {
+    event.respondWith(kept(request));
   }
 });
