@@ -143,8 +143,7 @@ void PracticePlayer::set_settings(const PracticeSettings& settings) {
 // does from one render to another; going back to the defaults later swaps in
 // the render at the own tempo, which holds the recording's very samples.
 void PracticePlayer::leave_recording() {
-  if (!recording_plays_ || !settings_.needs_render() || !last_sound_ ||
-      !can_render(*last_sound_)) {
+  if (!recording_plays_ || !settings_.needs_render() || !last_sound_ || !can_render(*last_sound_)) {
     return;
   }
   const int sound = *last_sound_;
