@@ -25,8 +25,14 @@ void Readout::loop_started(int sound, const std::string& pad) {
 void Readout::update(Mixer& mixer, const RhythmSheets* sheets) {
   if (!sound_) return;
   const std::optional<VoicePosition> position = mixer.position(*sound_);
-  if (!position) {  // stopped, or it never started
-    sound_.reset();
+  if (!position) {
+    // A loop whose recording is still on its way shows once it sounds,
+    // however late that is.
+    if (mixer.waiting(*sound_)) {
+      view_.reset();
+      return;
+    }
+    sound_.reset();  // stopped, or it never started
     view_.reset();
     return;
   }

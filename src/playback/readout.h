@@ -28,7 +28,8 @@ long heard_bpm(double recording_bpm, double rate);
 
 // Follows the loop that a pad started, through the mixer's report of its
 // voice: which rhythm, how fast and where in the cycle it is. It keeps no
-// clock of its own; when the mixer reports no voice the readout is clear.
+// clock of its own; when the mixer reports no voice the readout is clear,
+// and stays so unless the voice is still waiting for its recording.
 class Readout {
  public:
   // A pad started the loop of `sound`.
@@ -37,6 +38,8 @@ class Readout {
   void update(Mixer& mixer, const RhythmSheets* sheets);
 
   [[nodiscard]] const std::optional<ReadoutView>& view() const { return view_; }
+  // A pad started a loop that does not sound yet: its recording is on its way.
+  [[nodiscard]] bool waiting() const { return sound_.has_value() && !view_; }
   // null, or {name, meter, bpm, step, steps} as the trace writes it.
   [[nodiscard]] nlohmann::ordered_json to_json() const;
 

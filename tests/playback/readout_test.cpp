@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "data/catalogue.h"
 #include "data/data_error.h"
@@ -160,7 +161,9 @@ class PlacedMixer : public Mixer {
     const auto it = voices.find(sound);
     return it == voices.end() ? std::nullopt : std::optional<VoicePosition>(it->second);
   }
+  bool waiting(int sound) override { return waits.count(sound) > 0; }
   std::map<int, VoicePosition> voices;
+  std::set<int> waits;  // asked for, their recordings still on the way
 };
 
 class ReadoutModel : public ::testing::Test {
@@ -208,6 +211,34 @@ TEST_F(ReadoutModel, ClearsWhenTheVoiceIsGoneAndForgetsIt) {
 
 TEST_F(ReadoutModel, ALoopThatNeverSoundedIsNotShown) {
   readout.loop_started(0, "sngs_1");  // its recording could not be read: no voice
+  readout.update(mixer, &sheets);
+  EXPECT_FALSE(readout.view());
+}
+
+TEST_F(ReadoutModel, ALoopWaitingForItsRecordingShowsOnceItSounds) {
+  readout.loop_started(1, "sngs_2");
+  mixer.waits.insert(1);
+  for (int frame = 0; frame < 600; ++frame) {  // ten seconds on a slow link
+    readout.update(mixer, &sheets);
+    EXPECT_FALSE(readout.view());
+    EXPECT_TRUE(readout.waiting());
+  }
+  mixer.waits.clear();
+  mixer.voices[1] = {0, 1000, 1.0};
+  readout.update(mixer, &sheets);
+  ASSERT_TRUE(readout.view());
+  EXPECT_EQ(readout.view()->name, "Samai Thaqil");
+  EXPECT_FALSE(readout.waiting());
+}
+
+TEST_F(ReadoutModel, ALoopWhoseRecordingNeverCameIsForgotten) {
+  readout.loop_started(1, "sngs_2");
+  mixer.waits.insert(1);
+  readout.update(mixer, &sheets);
+  mixer.waits.clear();  // the download failed: no voice, none waiting
+  readout.update(mixer, &sheets);
+  EXPECT_FALSE(readout.waiting());
+  mixer.voices[1] = {0, 1000, 1.0};  // a voice of that sound again, not started by a pad
   readout.update(mixer, &sheets);
   EXPECT_FALSE(readout.view());
 }

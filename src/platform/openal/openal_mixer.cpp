@@ -195,6 +195,11 @@ std::optional<VoicePosition> OpenAlMixer::position(int sound) {
                        length, rate_[sound]};
 }
 
+bool OpenAlMixer::waiting(int sound) {
+  return std::any_of(waiting_.begin(), waiting_.end(),
+                     [sound](const WaitingPlay& w) { return w.sound == sound; });
+}
+
 void OpenAlMixer::preload(const std::vector<int>& sounds) {
   output_->make_current();
   bank_->preload(sounds);

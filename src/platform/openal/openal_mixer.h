@@ -58,6 +58,8 @@ class OpenAlMixer : public Mixer {
   // The source's own read position: exact on the loopback device; on a
   // device it leads what is heard by the output latency.
   std::optional<VoicePosition> position(int sound) override;
+  // Pressed while its recording was still decoding.
+  bool waiting(int sound) override;
 
   // Decodes these sounds in the background.
   void preload(const std::vector<int>& sounds);

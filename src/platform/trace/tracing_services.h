@@ -25,6 +25,7 @@ class TracingMixer : public Mixer {
   void set_gain(int sound, double gain, double fade_ms) override;
   // Not recorded: a query changes nothing.
   std::optional<VoicePosition> position(int sound) override { return inner_.position(sound); }
+  bool waiting(int sound) override { return inner_.waiting(sound); }
 
  private:
   Mixer& inner_;

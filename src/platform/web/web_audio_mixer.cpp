@@ -54,17 +54,28 @@ void WebAudioMixer::set_gain(int sound, double gain, double /*fade_ms*/) {
 
 std::optional<VoicePosition> WebAudioMixer::position(int sound) {
   if (!known(sound)) return std::nullopt;
-  int newest = -1;
-  for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
-    if (slots_[i].sound != sound) continue;
-    if (newest < 0 || slots_[i].started > slots_[newest].started) newest = i;
-  }
+  const int newest = newest_slot(sound);
   if (newest < 0) return std::nullopt;
   double frame = 0;
   double length = 0;
   if (rp_audio_position(newest, &frame, &length) == 0 || length < 1) return std::nullopt;
   return VoicePosition{static_cast<std::int64_t>(frame), static_cast<std::int64_t>(length),
                        rate_[sound]};
+}
+
+bool WebAudioMixer::waiting(int sound) {
+  if (!known(sound)) return false;
+  const int newest = newest_slot(sound);
+  return newest >= 0 && rp_audio_waiting(newest) != 0;
+}
+
+int WebAudioMixer::newest_slot(int sound) const {
+  int newest = -1;
+  for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
+    if (slots_[i].sound != sound) continue;
+    if (newest < 0 || slots_[i].started > slots_[newest].started) newest = i;
+  }
+  return newest;
 }
 
 void WebAudioMixer::preload(const std::vector<int>& sounds) {

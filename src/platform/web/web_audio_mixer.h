@@ -24,6 +24,8 @@ class WebAudioMixer final : public Mixer {
   void set_gain(int sound, double gain, double fade_ms) override;
   // From the page's audio clock, so it runs on between frames.
   std::optional<VoicePosition> position(int sound) override;
+  // The page is still fetching or decoding the recording of its newest voice.
+  bool waiting(int sound) override;
 
   // Fetches and decodes these sounds in the background, before any other.
   static void preload(const std::vector<int>& sounds);
@@ -31,6 +33,8 @@ class WebAudioMixer final : public Mixer {
   void pump();
 
  private:
+  // The slot of the newest voice of `sound`, or -1.
+  [[nodiscard]] int newest_slot(int sound) const;
   [[nodiscard]] bool known(int sound) const {
     return sound >= 0 && sound < static_cast<int>(pitch_.size());
   }
