@@ -20,6 +20,7 @@ void Readout::loop_started(int sound, const std::string& pad) {
   sound_ = sound;
   pad_ = pad;
   view_.reset();
+  ++loops_;
 }
 
 void Readout::update(Mixer& mixer, const RhythmSheets* sheets) {

@@ -40,6 +40,8 @@ class Readout {
   [[nodiscard]] const std::optional<ReadoutView>& view() const { return view_; }
   // A pad started a loop that does not sound yet: its recording is on its way.
   [[nodiscard]] bool waiting() const { return sound_.has_value() && !view_; }
+  // Counts the loops pads started; 0 while the readout shows none.
+  [[nodiscard]] long shown_loop() const { return view_ ? loops_ : 0; }
   // null, or {name, meter, bpm, step, steps} as the trace writes it.
   [[nodiscard]] nlohmann::ordered_json to_json() const;
 
@@ -47,6 +49,7 @@ class Readout {
   std::optional<int> sound_;
   std::string pad_;
   std::optional<ReadoutView> view_;
+  long loops_ = 0;
 };
 
 }  // namespace rp

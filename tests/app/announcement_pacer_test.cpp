@@ -13,6 +13,7 @@ struct Step {
   long frame;
   const char* text;
   bool settling;
+  long loop = 0;
 };
 struct Said {
   long frame;
@@ -24,7 +25,7 @@ std::vector<Said> run(const std::vector<Step>& steps) {
   AnnouncementPacer pacer(30);
   std::vector<Said> said;
   for (const Step& step : steps) {
-    if (auto text = pacer.next(step.frame, step.text, step.settling)) {
+    if (auto text = pacer.next(step.frame, step.text, step.loop, step.settling)) {
       said.push_back({step.frame, *text});
     }
   }
@@ -58,8 +59,13 @@ TEST(AnnouncementPacer, SaysEachSettledChangeOnce) {
        {{1, "A.", false},
         {100, "A.", true},
         {107, "A.", true},
-        {108, "A. Playing Maqsum.", false}},
+        {108, "A. Playing Maqsum.", false, 1}},
        {{1, "A."}, {108, "A. Playing Maqsum."}}},
+      {"a new loop in the same words as the last is said again; the same loop is not",
+       {{1, "A. Playing Maqsum.", false, 1},
+        {60, "A. Playing Maqsum.", false, 1},
+        {90, "A. Playing Maqsum.", false, 2}},
+       {{1, "A. Playing Maqsum."}, {90, "A. Playing Maqsum."}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.steps), c.said) << c.name;

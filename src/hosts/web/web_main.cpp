@@ -50,8 +50,9 @@ void announce_changes(WebApp& web) {
   World& world = web.core->world();
   const Readout& readout = web.core->readout();
   const bool settling = world.pointer().held || readout.waiting();
-  const auto said = web.announcements.next(
-      world.frame(), announcement(world.layout().title, readout.view()), settling);
+  const auto said =
+      web.announcements.next(world.frame(), announcement(world.layout().title, readout.view()),
+                             readout.shown_loop(), settling);
   if (said) rp_page_announce(said->data(), static_cast<int>(said->size()));
 }
 
