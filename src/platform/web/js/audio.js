@@ -194,11 +194,14 @@ mergeInto(LibraryManager.library, {
     keepAtHand: function(sound) {
       var e = RPAudio.entry(sound);
       e.pinned = true;
-      // As a press's load: nothing in the background takes its place.
-      if (e.state === 'none' || e.state === 'failed') RPAudio.load(sound, true);
+      // As a press's load, which nothing in the background takes the place
+      // of, but one that takes the link from nothing either.
+      if (e.state === 'none' || e.state === 'failed') RPAudio.load(sound, true, false);
     },
 
-    load: function(sound, urgent) {
+    // `urgent`: a press waits for it, and loads in the background give the
+    // link up to it unless `yields` is false.
+    load: function(sound, urgent, yields) {
       var e = RPAudio.entry(sound);
       e.state = 'loading';
       var attempt = {
@@ -209,8 +212,8 @@ mergeInto(LibraryManager.library, {
         yielded: false
       };
       RPAudio.loads.push(attempt);
-      if (urgent) RPAudio.yieldLink();
-      else RPAudio.loading++;
+      if (urgent && yields !== false) RPAudio.yieldLink();
+      else if (!urgent) RPAudio.loading++;
       var timer = setTimeout(function() {
         attempt.timedOut = true;
         attempt.controller.abort();
