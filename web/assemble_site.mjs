@@ -211,18 +211,20 @@ const page = withHashedNames(fs.readFileSync(path.join(here, 'site', 'index.html
                  .replace('__RECORDING_BYTES__', () => JSON.stringify(recordingBytes))
                  .replace('__LAUNCH_SPRITES__', JSON.stringify(LAUNCH_SPRITES))
                  .replace('<script src="rhythmpads.js"></script>', () => '<script>' + loader + '</script>');
-fs.writeFileSync(path.join(outDir, 'index.html'), page);
 
-// The service worker, with the shell's files, a version that changes with
-// the shell's content (the page holds the recordings' lengths), and the
+// The service worker, with the shell's files, the site's version (it
+// changes with the shell's content and the recordings', and the page carries
+// it too, so that it knows whether a worker is of its own version), and the
 // table of recordings. The page itself is cached under "./" (the worker
 // takes the copy the page was loaded from).
 const shell = ['./', 'manifest.webmanifest', ...Object.values(hashed)];
 const hash = createHash('sha256');
 for (const file of shell.slice(1)) hash.update(fs.readFileSync(path.join(outDir, file)));
-hash.update(page);
+hash.update(page).update(JSON.stringify(recordingTable));
+const version = hash.digest('hex').slice(0, 16);
+fs.writeFileSync(path.join(outDir, 'index.html'), page.replace('__SITE_VERSION__', version));
 const worker = fs.readFileSync(path.join(here, 'site', 'sw.js'), 'utf8')
-                   .replace('__VERSION__', hash.digest('hex').slice(0, 16))
+                   .replace('__VERSION__', version)
                    .replace('__RECORDINGS__', () => JSON.stringify(recordingTable))
                    .replace('__SHELL__', () => JSON.stringify(shell));
 fs.writeFileSync(path.join(outDir, 'sw.js'), worker);

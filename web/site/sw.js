@@ -50,11 +50,14 @@ async function windows() {
   return self.clients.matchAll({type: 'window', includeUncontrolled: true});
 }
 
-// Removes the caches of older sites once no page loaded with them is left.
+// Removes the caches of older sites once no page loaded with them is left;
+// not while a newer worker is on its way (its cache is not an older one).
 async function sweep() {
+  if (self.registration.installing || self.registration.waiting) return;
   if (olderPages.size > 0) {
     const open = new Set((await windows()).map((client) => client.id));
     olderPages = new Set([...olderPages].filter((id) => open.has(id)));
+    for (const id of leaving) if (!open.has(id)) leaving.delete(id);
     if (olderPages.size > 0) return;
   }
   const names = await caches.keys();
@@ -186,12 +189,12 @@ function keptReply(bytes, type, hash, extra = {}) {
 }
 
 // A copy saved by an older site, which plays while the new one cannot be
-// had; the page does not count it as saved.
+// had; the page does not count it as saved ("X-Rhythmpads-Older").
 function olderCopy(cached) {
   return new Response(cached.body, {
     status: 200,
     headers: {'Content-Type': cached.headers.get('Content-Type'),
-              [HASH_HEADER]: cached.headers.get(HASH_HEADER)},
+              [HASH_HEADER]: cached.headers.get(HASH_HEADER), 'X-Rhythmpads-Older': '1'},
   });
 }
 
@@ -263,17 +266,25 @@ async function savedRecordings() {
 // load is already the new page.
 function takeOver(port, page) {
   newPage = page || null;
-  self.skipWaiting();
   port.postMessage(SHELL_CACHE);
+  return self.skipWaiting();
 }
+
+// Pages that said they are being left (a reload, a link followed, closed).
+const leaving = new Set();
 
 self.addEventListener('message', (event) => {
   const type = event.data && event.data.type;
   const port = event.ports[0];
   if (type === 'saved-recordings' && port) {
     event.waitUntil(savedRecordings().then((paths) => port.postMessage(paths)).then(sweep));
+  } else if (type === 'version' && port) {
+    port.postMessage(VERSION);
+  } else if (type === 'leaving' && event.source) {
+    leaving.add(event.source.id);
   } else if (type === 'take-over' && port) {
-    takeOver(port, event.data.page);
+    // Kept running until the browser has the request to take over.
+    event.waitUntil(takeOver(port, event.data.page));
   }
 });
 
@@ -300,11 +311,23 @@ async function shell(request) {
   return cached || (await caches.match(request, {ignoreSearch: true})) || fetch(request);
 }
 
-// The page's own load. With a new site installed and waiting, and no other
-// page open than the one that reloads, this load is the new site's page.
+// Open pages that are not being left; a page says so as it goes, which may
+// come a moment after the load that replaces it has begun.
+async function staying() {
+  for (let tries = 0;; tries++) {
+    const open = (await windows()).filter((client) => !leaving.has(client.id));
+    if (open.length === 0 || tries === 4) return open;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// The page's own load. With a new site installed and waiting, and no page
+// open but the one being left, this load is the new site's page (each such
+// load, until the new worker is active: it waits for this one's downloads
+// in flight).
 async function page(request, newClient) {
   const waiting = self.registration.waiting;
-  if (waiting && (await windows()).length <= 1) {
+  if (waiting && (await staying()).length === 0) {
     const name = await askToTakeOver(waiting, newClient);
     const fresh = name && await caches.match('./', {cacheName: name});
     if (fresh) return fresh;
@@ -320,7 +343,6 @@ self.addEventListener('fetch', (event) => {
     event.respondWith(recording(request));
   } else if (request.mode === 'navigate' && isPage(url)) {
     event.respondWith(page(request, event.resultingClientId));
-    event.waitUntil(sweep());
   } else if (inShell(url)) {
     event.respondWith(shell(request));
   }

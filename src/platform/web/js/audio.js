@@ -180,9 +180,12 @@ mergeInto(LibraryManager.library, {
     },
 
     // Why `bytes` is not the whole recording the site ships (the page's
-    // table of their lengths), or '' when it is.
-    wholeProblem: function(sound, bytes) {
+    // table of their lengths), or '' when it is or the worker has checked
+    // it (an older version of it, saved whole, plays until the new one is
+    // saved).
+    wholeProblem: function(sound, bytes, checked) {
       var sizes = window.rhythmpadsRecordingBytes;
+      if (checked) return '';
       var url = RPAudio.url(sound);
       var want = sizes ? sizes[decodeURIComponent(url.slice(url.lastIndexOf('/') + 1))] : undefined;
       if (want === undefined || bytes.byteLength === want) return '';
@@ -219,6 +222,7 @@ mergeInto(LibraryManager.library, {
         attempt.controller.abort();
       }, RPAudio.timeoutMs);
       var stage = 'cannot be fetched';
+      var checked = false;  // the worker has checked it whole (and may keep an older one)
       fetch(RPAudio.url(sound),
             {signal: attempt.controller.signal, priority: urgent ? 'high' : 'low'})
           .then(function(reply) {
@@ -233,11 +237,12 @@ mergeInto(LibraryManager.library, {
               throw new Error('a reply of type ' + (type || 'none'));
             }
             RPOffline.note(sound, reply);
+            checked = reply.headers.has('X-Rhythmpads-Hash');
             return reply.arrayBuffer();
           })
           .then(function(bytes) {
             clearTimeout(timer);
-            var whole = RPAudio.wholeProblem(sound, bytes);
+            var whole = RPAudio.wholeProblem(sound, bytes, checked);
             if (whole) throw new Error(whole);
             stage = 'cannot be decoded';
             return RPAudio.decodingContext().decodeAudioData(bytes);

@@ -64,12 +64,15 @@ mergeInto(LibraryManager.library, {
       });
       window.addEventListener('offline', function() { RPOffline.offline = true; });
       RPOffline.watchWorker();
-      if (!RPOffline.ask()) {
-        navigator.serviceWorker.addEventListener('controllerchange', RPOffline.ask, {once: true});
-      }
+      RPOffline.whenOwnWorker(function() {
+        if (!RPOffline.ask()) {
+          navigator.serviceWorker.addEventListener('controllerchange', RPOffline.ask, {once: true});
+        }
+      });
       setInterval(function() {
         if (!document.hidden && RPOffline.ready) RPOffline.ask();
       }, RPOffline.relistMs);
+      setInterval(RPOffline.checkForUpdate, 60 * 60000);
       document.addEventListener('visibilitychange', function() {
         if (document.hidden) return;
         if (RPOffline.ready) RPOffline.ask();
@@ -91,10 +94,14 @@ mergeInto(LibraryManager.library, {
       return true;
     },
 
-    // The registration the page made (index.html): a new version found while
-    // the page is open is said in the strip; a worker that could not be
-    // installed (the shell does not fit the storage) is said too.
+    // The registration the page made (index.html): a worker of another
+    // version than the page's, installed and waiting or taking control of
+    // it, means a new version is ready, which the strip says; a worker that
+    // could not be installed (the shell does not fit the storage) is said
+    // too. (The worker active when the page loads may be the one its own
+    // version's worker is replacing.)
     registration: null,
+    newer: null,      // the worker of another version, until it goes
     watchWorker: function() {
       var load = window.rhythmpadsLoad;
       var registering = load && load.worker ? load.worker : Promise.reject(new Error('none'));
@@ -103,11 +110,13 @@ mergeInto(LibraryManager.library, {
         var follow = function(worker) {
           if (!worker) return;
           var settle = function() {
-            if (worker.state === 'installed' && navigator.serviceWorker.controller) {
-              RPOffline.updateReady = true;
-            } else if (worker.state === 'redundant' && !registration.active) {
-              RPOffline.noWorker = true;
+            if (worker.state === 'installed') {
+              RPOffline.compareVersion(worker);
+            } else if (worker.state === 'redundant') {
+              if (RPOffline.newer === worker) RPOffline.newer = null;
+              if (!registration.active) RPOffline.noWorker = true;
             }
+            RPOffline.updateReady = RPOffline.newer !== null;
           };
           worker.addEventListener('statechange', settle);
           settle();
@@ -117,11 +126,55 @@ mergeInto(LibraryManager.library, {
         registration.addEventListener('updatefound', function() {
           follow(registration.installing);
         });
+        navigator.serviceWorker.addEventListener('controllerchange', function() {
+          var controller = navigator.serviceWorker.controller;
+          if (controller) RPOffline.compareVersion(controller);
+        });
       }, function() { RPOffline.noWorker = true; });
+      // The worker is told when the page is left, so that a reload of the
+      // last page open can be the new version's.
+      window.addEventListener('beforeunload', function() {
+        var worker = RPOffline.worker();
+        if (worker) worker.postMessage({type: 'leaving'});
+      });
+    },
+
+    // Runs `then` once the page's own version's worker is in control: a
+    // page of a new version loaded while the old worker hands over waits for
+    // it, so that its downloads do not keep the old worker busy (which holds
+    // the new one back).
+    whenOwnWorker: function(then) {
+      var load = window.rhythmpadsLoad;
+      var mine = window.rhythmpadsVersion;
+      if (!load || !load.worker) return then();
+      load.worker.then(function(registration) {
+        var waiting = registration.waiting;
+        if (!waiting) return then();
+        var channel = new MessageChannel();
+        channel.port1.onmessage = function(event) {
+          if (event.data !== mine) return then();
+          navigator.serviceWorker.addEventListener('controllerchange', function() { then(); },
+                                                   {once: true});
+        };
+        waiting.postMessage({type: 'version'}, [channel.port2]);
+      }, function() { then(); });
+    },
+
+    compareVersion: function(worker) {
+      var mine = window.rhythmpadsVersion;
+      if (!mine || /^__/.test(mine)) return;
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function(event) {
+        if (!event.data || event.data === mine || worker.state === 'redundant') return;
+        RPOffline.newer = worker;
+        RPOffline.updateReady = true;
+      };
+      worker.postMessage({type: 'version'}, [channel.port2]);
     },
 
     // Asks the server for a new version: when the page comes back to the
-    // front (a phone's app switcher), as a page load would.
+    // front (a phone's app switcher), as a page load would, and every hour
+    // for a page left open.
     checkForUpdate: function() {
       var registration = RPOffline.registration;
       if (registration && registration.update) registration.update().catch(function() {});
@@ -229,6 +282,12 @@ mergeInto(LibraryManager.library, {
               throw new Error('HTTP ' + reply.status + ' ' + reply.statusText);
             }
             RPOffline.note(sound, reply);
+            if (reply.headers.get('X-Rhythmpads-Older')) {
+              // The new version of it could not be had: an older one plays.
+              var older = new Error('only an older version of it could be had');
+              older.older = true;
+              throw older;
+            }
             return reply.arrayBuffer();
           })
           .then(function() { RPOffline.offline = false; }, function(error) {
@@ -237,8 +296,8 @@ mergeInto(LibraryManager.library, {
               return;
             }
             RPOffline.failed.push(sound);
-            var offline = RPAudio.isOffline(error);
-            return (offline ? RPAudio.reachable() : Promise.resolve(true)).then(function(online) {
+            var unsure = RPAudio.isOffline(error) || error.older;
+            return (unsure ? RPAudio.reachable() : Promise.resolve(true)).then(function(online) {
               RPOffline.offline = !online;
               // Once a sound, as for a press; offline every missing one fails
               // alike, and the progress line says so.
