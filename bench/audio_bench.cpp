@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/openal/openal_mixer.h"
-#include "platform/openal/recording_decoder.h"
+#include "platform/sndfile/recording_decoder.h"
 
 namespace rp {
 namespace {

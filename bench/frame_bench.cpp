@@ -5,9 +5,9 @@
 
 #include "app_world.h"
 #include "drag_input.h"
-#include "platform/local_ads/local_ad_service.h"
-#include "platform/null/null_services.h"
+#include "overlays/local_ads/local_ad_service.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "ports/null_device.h"
 
 namespace rp::bench {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "audio_test_support.h"
 #include "platform/openal/openal_mixer.h"
-#include "platform/openal/recording_decoder.h"
+#include "platform/sndfile/recording_decoder.h"
 
 namespace rp {
 namespace {

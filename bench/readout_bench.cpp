@@ -14,7 +14,7 @@
 namespace rp::bench {
 namespace {
 
-// A mixer whose last started voice moves on one block a frame at its rate,
+// A mixer whose last started slot moves on one block a frame at its rate,
 // as the loopback mixer's does.
 class RunningMixer : public Mixer {
  public:
@@ -27,9 +27,9 @@ class RunningMixer : public Mixer {
     if (sound == sound_) rate_ = factor;
   }
   void set_gain(int, double, double) override {}
-  std::optional<VoicePosition> position(int sound) override {
+  std::optional<SlotPosition> position(int sound) override {
     if (sound != sound_) return std::nullopt;
-    return VoicePosition{frame_, kLength, rate_};
+    return SlotPosition{frame_, kLength, rate_};
   }
   void mix_block() { frame_ = (frame_ + static_cast<std::int64_t>(800 * rate_)) % kLength; }
 

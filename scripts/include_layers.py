@@ -1,18 +1,21 @@
 #!/usr/bin/env python3
 """Fails when an #include of src/ runs up the layers, or across features.
 
-The layers, bottom first: the platform's interfaces (src/platform/*.h and
-their backend-free pieces), the frame runtime, the data readers, the
-backends (src/platform/NAME/), the handlers' context, the features, the app
-core, the hosts. A file includes only its own layer and those below; a
-feature includes another feature only where FEATURE_USES says so.
+The layers, bottom first: the ports (src/ports/: the interfaces and the
+backend-free fronts that backends share), the frame runtime, the file
+utilities (src/files/), the data readers, the rhythm synthesizer (src/synth/,
+platform-free, which backends run), the backends (src/platform/NAME/), the
+handlers' context, the overlays that every host draws (src/overlays/), the
+features, the app core, the hosts. A file includes only its own layer and those below; a
+feature includes another feature only where FEATURE_USES says so. src/platform/
+holds backend folders only.
 """
 import pathlib
 import re
 import sys
 
-LAYERS = ["platform interfaces", "runtime", "data", "backends", "context", "features", "app",
-          "hosts"]
+LAYERS = ["ports", "runtime", "files", "data", "synth", "backends", "context", "overlays", "features",
+          "app", "hosts"]
 FEATURES = {"ads", "controls", "launch", "links", "navigation", "playback"}
 # The region and blue buttons tick the advert counter.
 FEATURE_USES = {("navigation", "ads")}
@@ -21,11 +24,11 @@ FEATURE_USES = {("navigation", "ads")}
 def layer(path):
     parts = path.parts
     if parts[0] == "platform":
-        return "platform interfaces" if len(parts) == 2 else "backends"
+        return "backends"
     if parts[0] in FEATURES:
         return "features"
-    return {"runtime": "runtime", "data": "data", "context": "context", "app": "app",
-            "hosts": "hosts"}[parts[0]]
+    return {"ports": "ports", "runtime": "runtime", "files": "files", "data": "data", "synth": "synth",
+            "context": "context", "overlays": "overlays", "app": "app", "hosts": "hosts"}[parts[0]]
 
 
 def main():
@@ -35,6 +38,8 @@ def main():
         if file.suffix not in (".h", ".cpp"):
             continue
         here = file.relative_to(src)
+        if here.parts[0] == "platform" and len(here.parts) == 2:
+            faults.append(f"src/{here}: src/platform/ holds backend folders only")
         for number, line in enumerate(file.read_text(encoding="utf-8").splitlines(), 1):
             match = re.match(r'#include "([^"]+/[^"]+)"', line)
             if not match or not (src / match.group(1)).is_file():

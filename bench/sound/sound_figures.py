@@ -25,6 +25,7 @@ if any(importlib.util.find_spec(m) is None for m in NEEDED):
     sys.exit("sound bench: needs python3-numpy, python3-scipy and python3-soundfile")
 
 import loop_figures
+import skin_figures
 import stroke_figures
 from strokes import StrokeRenderer
 
@@ -79,7 +80,9 @@ def main(argv=None):
     rows = []
     if not args.loops_only:
         with tempfile.TemporaryDirectory(prefix="sound_bench_") as scratch:
-            rows += stroke_figures.rows(StrokeRenderer(synth, scratch))
+            renderer = StrokeRenderer(synth, scratch)
+            rows += stroke_figures.rows(renderer)
+            rows += skin_figures.rows(renderer)
     if not args.strokes_only:
         rows += loop_figures.rows(os.path.join(args.build, "recordings"), args.rhythms, args.jobs)
     if args.time:

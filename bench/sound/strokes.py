@@ -24,7 +24,7 @@ class StrokeRenderer:
 
         def one(key):
             try:
-                self.render(*key)
+                self.render(*key[:4], dry=key[4] if len(key) > 4 else True)
             except StrokeUnavailable:
                 pass
 

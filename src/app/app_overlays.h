@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "data/link_table.h"
-#include "platform/device.h"
-#include "platform/dialog/in_app_dialog.h"
-#include "platform/dialog/text_measure.h"
-#include "platform/local_ads/load_behaviour.h"
-#include "platform/local_ads/local_ad_service.h"
-#include "platform/overlay.h"
+#include "overlays/dialog/in_app_dialog.h"
+#include "overlays/dialog/text_measure.h"
+#include "overlays/local_ads/load_behaviour.h"
+#include "overlays/local_ads/local_ad_service.h"
+#include "ports/device.h"
+#include "ports/overlay.h"
 #include "runtime/sprite_table.h"
 
 namespace rp {

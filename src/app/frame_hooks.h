@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pointer.h"
-#include "platform/renderer.h"
+#include "ports/pointer.h"
+#include "ports/renderer.h"
 
 namespace rp {
 
@@ -29,6 +29,9 @@ class FrameHooks {
 
   // Before anything of frame `frame` (counted from 1).
   virtual void begin_frame(long /*frame*/) {}
+  // Once, right after begin_frame of the first frame after the launch's
+  // availability decision: the launch needs the network no more.
+  virtual void after_launch_decision() {}
   // The frame's input from the window, the page or a script.
   virtual OutsideEvents poll_input(long /*frame*/) { return {}; }
   // The recordings of a screen that is being entered, to decode now.

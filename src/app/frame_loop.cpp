@@ -1,5 +1,7 @@
 #include "app/frame_loop.h"
 
+#include "launch/availability_gate.h"
+
 namespace rp {
 
 FrameLoop::FrameLoop(World& world, SharedState& state, const Readout& readout,
@@ -84,6 +86,7 @@ void FrameLoop::run_one_frame() {
   FrameHooks& hooks = *platform_.hooks;
   AppOverlays& overlays = *platform_.overlays;
   hooks.begin_frame(frame);
+  if (frame == kDecisionFrames + 1) hooks.after_launch_decision();
   for (Overlay* overlay : overlays.top_first()) {
     overlay->set_view_height(world_.view_height());
     overlay->tick(frame);

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/platform_bundle.h"
+#include "app/trace/call_log.h"
 #include "app/trace_writer.h"
 #include "context/services.h"
 #include "context/shared_state.h"
-#include "platform/trace/call_log.h"
 #include "playback/readout.h"
 #include "runtime/world.h"
 

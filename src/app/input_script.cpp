@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "data/data_error.h"
-#include "platform/text_file.h"
+#include "files/text_file.h"
 
 namespace rp {
 

@@ -4,16 +4,16 @@
 
 #include "app/app_overlays.h"
 #include "app/frame_hooks.h"
-#include "platform/ads.h"
-#include "platform/clock.h"
-#include "platform/debug_log_relay.h"
-#include "platform/device.h"
-#include "platform/dialog.h"
-#include "platform/http_client.h"
-#include "platform/mixer.h"
-#include "platform/recording_store.h"
-#include "platform/renderer.h"
-#include "platform/settings_store.h"
+#include "ports/ads.h"
+#include "ports/clock.h"
+#include "ports/debug_log_relay.h"
+#include "ports/device.h"
+#include "ports/dialog.h"
+#include "ports/http_client.h"
+#include "ports/mixer.h"
+#include "ports/recording_store.h"
+#include "ports/renderer.h"
+#include "ports/settings_store.h"
 
 namespace rp {
 

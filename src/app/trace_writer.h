@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "app/trace/call_log.h"
 #include "context/shared_state.h"
-#include "platform/output_file.h"
-#include "platform/trace/call_log.h"
+#include "files/output_file.h"
 #include "playback/readout.h"
 #include "runtime/world.h"
 

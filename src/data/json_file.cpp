@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "data/data_error.h"
-#include "platform/text_file.h"
+#include "files/text_file.h"
 
 namespace rp {
 

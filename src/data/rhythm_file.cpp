@@ -20,6 +20,27 @@ bool read_meter(BaseEntry& base) {
   return base.beats > 0 && (base.unit == 2 || base.unit == 4 || base.unit == 8 || base.unit == 16);
 }
 
+// "2+2+2+3": parts of a bar that add up to its beats.
+std::vector<int> read_grouping(const JsonReader& entry, int beats) {
+  if (!entry.has("grouping")) return {};
+  const std::string text = entry.string("grouping");
+  std::vector<int> parts;
+  std::istringstream in(text);
+  int part = 0, sum = 0;
+  char plus = '+';
+  while (plus == '+' && in >> part && part > 0) {
+    parts.push_back(part);
+    sum += part;
+    plus = 0;
+    in >> plus;
+  }
+  if (parts.empty() || !in.eof() || plus != 0 || sum != beats) {
+    entry.fail("\"grouping\" \"" + text + "\" is not parts adding up to " + std::to_string(beats) +
+               " joined by +");
+  }
+  return parts;
+}
+
 StrokeLine stroke_line(const JsonReader& entry, StrokeLayer layer) {
   try {
     return read_stroke_line(entry.string(stroke_layer_key(layer)), layer);
@@ -42,8 +63,8 @@ std::optional<StrokeLine> beside_strokes(const JsonReader& entry, StrokeLayer la
 }
 
 BaseEntry read_base(const JsonReader& entry) {
-  entry.only(
-      {"name", "arabic", "meter", "bars", "strokes", "frame_strokes", "clap_strokes", "note"});
+  entry.only({"name", "arabic", "meter", "grouping", "bars", "strokes", "frame_strokes",
+              "clap_strokes", "note"});
   BaseEntry base;
   base.name = entry.string("name");
   base.arabic = entry.string("arabic");
@@ -51,6 +72,7 @@ BaseEntry read_base(const JsonReader& entry) {
   if (!read_meter(base)) entry.fail("\"meter\" \"" + base.meter + "\" is not N/2|4|8|16");
   base.bars = entry.integer_or("bars", 1);
   if (base.bars < 1 || base.bars > 8) entry.fail("\"bars\" must be 1 to 8");
+  base.grouping = read_grouping(entry, base.beats);
   base.strokes = stroke_line(entry, StrokeLayer::kDrum);
   base.frame_strokes = beside_strokes(entry, StrokeLayer::kFrame, base.strokes);
   base.clap_strokes = beside_strokes(entry, StrokeLayer::kClap, base.strokes);

@@ -25,6 +25,9 @@ struct BaseEntry {
   int beats = 0;       // of the meter: 10
   int unit = 0;        // 8
   int bars = 1;
+  // How the beats of a bar group, in units of the meter ("2+2+2+3" in 9/8:
+  // {2, 2, 2, 3}); empty when the file gives none.
+  std::vector<int> grouping;
   StrokeLine strokes;  // the goblet drum
   // As many steps as `strokes`; when absent the synthesizer derives them.
   std::optional<StrokeLine> frame_strokes;

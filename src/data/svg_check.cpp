@@ -1,6 +1,6 @@
 #include "data/svg_check.h"
 
-#include "platform/text_file.h"
+#include "files/text_file.h"
 
 namespace rp {
 namespace {

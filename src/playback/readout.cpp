@@ -5,7 +5,7 @@
 
 namespace rp {
 
-int cycle_step(const VoicePosition& position, int cycles, int steps) {
+int cycle_step(const SlotPosition& position, int cycles, int steps) {
   if (position.length <= 0 || cycles <= 0 || steps <= 0) return 0;
   // frame / length of the loop, times the cycles: its fraction is the place
   // within one cycle.
@@ -25,7 +25,7 @@ void Readout::loop_started(int sound, const std::string& pad) {
 
 void Readout::update(Mixer& mixer, const RhythmSheets* sheets) {
   if (!sound_) return;
-  const std::optional<VoicePosition> position = mixer.position(*sound_);
+  const std::optional<SlotPosition> position = mixer.position(*sound_);
   if (!position) {
     // A loop whose recording is still on its way shows once it sounds,
     // however late that is.

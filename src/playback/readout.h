@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/rhythm_sheets.h"
-#include "platform/mixer.h"
+#include "ports/mixer.h"
 
 namespace rp {
 
@@ -21,15 +21,15 @@ struct ReadoutView {
 // The step of one cycle that `position` falls in, for a loop that holds
 // `cycles` cycles of `steps` steps each. Exact integer arithmetic, so that a
 // position on a step's first frame is that step.
-int cycle_step(const VoicePosition& position, int cycles, int steps);
+int cycle_step(const SlotPosition& position, int cycles, int steps);
 
 // The beats per minute heard: the recording's, times the rate, rounded.
 long heard_bpm(double recording_bpm, double rate);
 
-// Follows the loop that a pad started, through the mixer's report of its
-// voice: which rhythm, how fast and where in the cycle it is. It keeps no
-// clock of its own; when the mixer reports no voice the readout is clear,
-// and stays so unless the voice is still waiting for its recording.
+// Follows the loop that a pad started, through the mixer's report of the
+// slot that plays it: which rhythm, how fast and where in the cycle it is. It
+// keeps no clock of its own; when no slot plays the loop the readout is clear,
+// and stays so unless the loop is still waiting for its recording.
 class Readout {
  public:
   // A pad started the loop of `sound`.

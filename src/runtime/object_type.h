@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/ads.h"
-#include "platform/http_client.h"
+#include "ports/ads.h"
+#include "ports/http_client.h"
 
 namespace rp {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pointer.h"
-#include "platform/renderer.h"
+#include "ports/pointer.h"
+#include "ports/renderer.h"
 #include "runtime/instance.h"
 #include "runtime/screen_layout.h"
 #include "runtime/sprite_table.h"

@@ -175,7 +175,7 @@ Arrangement arrange(const Recording& rec) {
   const Pattern claps = rec.base.claps.empty() ? derive_claps(base) : rec.base.claps;
   // A spread of a few milliseconds, scaled by humanise_ms; none at zero.
   const double spread_ms = v.humanise_ms > 0 ? 1.2 + 0.8 * v.humanise_ms : 0.0;
-  const double spread = spread_ms * 1e-3 * kSampleRate;
+  const double spread = spread_ms * 1e-3 * kSampleRate * v.timing_scale;
   const double loop_s = static_cast<double>(out.loop_samples()) / kSampleRate;
   const double finest_s = 2.0 * step_samples / kSampleRate;
   const PlayerDrift drum_time(loop_s, finest_s, rng), drum_force(loop_s, finest_s, rng);

@@ -32,6 +32,31 @@ class Bandpass {
   double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
+// RBJ high-pass, Butterworth (Q 1/sqrt 2).
+class Highpass {
+ public:
+  explicit Highpass(double freq) {
+    const double w = 2.0 * std::numbers::pi * freq / kSampleRate;
+    const double alpha = std::sin(w) / std::numbers::sqrt2;
+    const double a0 = 1.0 + alpha;
+    b0_ = (1.0 + std::cos(w)) / 2.0 / a0;
+    a1_ = -2.0 * std::cos(w) / a0;
+    a2_ = (1.0 - alpha) / a0;
+  }
+  double operator()(double x) {
+    const double y = b0_ * (x - 2.0 * x1_ + x2_) - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_;
+    x1_ = x;
+    y2_ = y1_;
+    y1_ = y;
+    return y;
+  }
+
+ private:
+  double b0_, a1_, a2_;
+  double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
 // One-pole low-pass.
 class Lowpass {
  public:

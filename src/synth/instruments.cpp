@@ -12,8 +12,7 @@
 namespace rp::synth {
 namespace {
 
-// How a hand plays one kind of stroke; contact and glide at full force. The
-// tables below write a shape as one row in this order.
+// How a hand plays one kind of stroke; contact and glide at full force.
 struct StrokeShape {
   double radius;        // 0 centre, 1 rim
   double contact_hard;  // ms, at velocity 1
@@ -22,6 +21,10 @@ struct StrokeShape {
   double level;
   double glide;  // tension bend at velocity 1, frequency factor - 1
   double slap;   // share of the skin's slap noise during contact
+  // The hand's contact: a broadband burst as long as a few contacts, and
+  // the onset's rise as the hand spreads on the skin.
+  double burst = 0.0;
+  double rise_ms = 0.0;
 };
 
 // Ceramic or metal goblet, 22 cm head, air in the bowl and neck.
@@ -38,15 +41,39 @@ constexpr HeadModel kGobletHead{.f01 = 480.0,
 StrokeShape goblet_shape(Voice voice) {
   switch (voice) {
     case Voice::kDoum:  // flat fingers near the centre, lifted at once
-      return {0.08, 1.6, 8.0, 0.0, 1.0, 0.03, 0.02};
+      return {.radius = 0.08,
+              .contact_hard = 1.6,
+              .contact_soft = 8.0,
+              .damping = 0.0,
+              .level = 1.0,
+              .glide = 0.03,
+              .slap = 0.02,
+              .burst = 0.5,
+              .rise_ms = 1.0};
     case Voice::kKa:  // the weak hand's fingertips at the rim
-      return {0.92, 0.7, 1.5, 0.3, 0.5, 0.004, 0.1};
+      return {.radius = 0.92,
+              .contact_hard = 0.7,
+              .contact_soft = 1.5,
+              .damping = 2.3,
+              .level = 0.5,
+              .glide = 0.004,
+              .slap = 0.1,
+              .burst = 0.35,
+              .rise_ms = 3.5};
     default:  // tek: the strong hand's ring finger snaps on the rim
-      return {0.93, 0.6, 1.5, 0.0, 0.55, 0.005, 0.12};
+      return {.radius = 0.93,
+              .contact_hard = 0.6,
+              .contact_soft = 1.5,
+              .damping = 2.0,
+              .level = 0.55,
+              .glide = 0.005,
+              .slap = 0.12,
+              .burst = 0.35,
+              .rise_ms = 3.5};
   }
 }
 
-struct FrameDrum {
+struct FrameDrumModel {
   HeadModel head;     // a frame has no body: its body fields stay 0
   JingleSet jingles;  // no pairs: no jingles
   double jingle_level;
@@ -55,9 +82,9 @@ struct FrameDrum {
   StrokeShape bass, slap, tap;
 };
 
-const FrameDrum& frame_drum(FrameKind kind) {
+const FrameDrumModel& frame_drum(FrameKind kind) {
   // Riq: 22 cm, tight head, five pairs of brass cymbals.
-  static const FrameDrum riq{
+  static const FrameDrumModel riq{
       .head = {.f01 = 205.0,
                .air_loading = 0.35,
                .stiffness = 0.0006,
@@ -71,40 +98,95 @@ const FrameDrum& frame_drum(FrameKind kind) {
       .jingle_level = 0.28,
       .snares = false,
       .gain = 0.35,
-      .bass = {0.15, 3.0, 7.0, 1.5, 0.8, 0.01, 0.02},
-      .slap = {0.9, 0.4, 1.2, 3.0, 0.7, 0.003, 0.25},
-      .tap = {0.95, 1.2, 2.5, 6.0, 0.15, 0.0, 0.1}};
+      .bass = {.radius = 0.15,
+               .contact_hard = 3.0,
+               .contact_soft = 7.0,
+               .damping = 1.5,
+               .level = 0.8,
+               .glide = 0.01,
+               .slap = 0.02},
+      .slap = {.radius = 0.9,
+               .contact_hard = 0.4,
+               .contact_soft = 1.2,
+               .damping = 3.0,
+               .level = 0.7,
+               .glide = 0.003,
+               .slap = 0.25},
+      .tap = {.radius = 0.95,
+              .contact_hard = 1.2,
+              .contact_soft = 2.5,
+              .damping = 6.0,
+              .level = 0.15,
+              .glide = 0.0,
+              .slap = 0.1}};
   // Daf: 50 cm, deep, rings of metal inside the frame.
-  static const FrameDrum daf{.head = {.f01 = 68.0,
-                                      .air_loading = 0.5,
-                                      .stiffness = 0.0004,
-                                      .t60 = 0.7,
-                                      .t60_khz = 0.18,
-                                      .brightness = 0.2},
-                             .jingles = {.partials = {2450, 3620, 4710, 5930, 7340, 8810},
-                                         .pairs = 4,
-                                         .t60 = 0.25,
-                                         .detune = 0.02},
-                             .jingle_level = 0.45,
-                             .snares = false,
-                             .gain = 0.33,
-                             .bass = {0.2, 4.0, 9.0, 0.3, 1.0, 0.012, 0.02},
-                             .slap = {0.92, 0.5, 1.4, 1.0, 0.7, 0.003, 0.25},
-                             .tap = {0.95, 1.5, 3.0, 4.0, 0.15, 0.0, 0.1}};
+  static const FrameDrumModel daf{.head = {.f01 = 68.0,
+                                           .air_loading = 0.5,
+                                           .stiffness = 0.0004,
+                                           .t60 = 0.7,
+                                           .t60_khz = 0.18,
+                                           .brightness = 0.2},
+                                  .jingles = {.partials = {2450, 3620, 4710, 5930, 7340, 8810},
+                                              .pairs = 4,
+                                              .t60 = 0.25,
+                                              .detune = 0.02},
+                                  .jingle_level = 0.45,
+                                  .snares = false,
+                                  .gain = 0.33,
+                                  .bass = {.radius = 0.2,
+                                           .contact_hard = 4.0,
+                                           .contact_soft = 9.0,
+                                           .damping = 0.3,
+                                           .level = 1.0,
+                                           .glide = 0.012,
+                                           .slap = 0.02},
+                                  .slap = {.radius = 0.92,
+                                           .contact_hard = 0.5,
+                                           .contact_soft = 1.4,
+                                           .damping = 1.0,
+                                           .level = 0.7,
+                                           .glide = 0.003,
+                                           .slap = 0.25},
+                                  .tap = {.radius = 0.95,
+                                          .contact_hard = 1.5,
+                                          .contact_soft = 3.0,
+                                          .damping = 4.0,
+                                          .level = 0.15,
+                                          .glide = 0.0,
+                                          .slap = 0.1}};
   // Bendir: 40 cm, thin head, gut snares across the inside.
-  static const FrameDrum bendir{.head = {.f01 = 88.0,
-                                         .air_loading = 0.45,
-                                         .stiffness = 0.0004,
-                                         .t60 = 0.6,
-                                         .t60_khz = 0.16,
-                                         .brightness = 0.2},
-                                .jingles = {.partials = {}, .pairs = 0, .t60 = 0.0, .detune = 0.0},
-                                .jingle_level = 0.0,
-                                .snares = true,
-                                .gain = 0.2,
-                                .bass = {0.2, 2.5, 8.0, 0.3, 1.0, 0.01, 0.02},
-                                .slap = {0.9, 0.5, 1.4, 1.0, 0.7, 0.003, 0.25},
-                                .tap = {0.9, 1.2, 2.5, 2.0, 0.3, 0.0, 0.1}};
+  static const FrameDrumModel bendir{
+      .head = {.f01 = 88.0,
+               .air_loading = 0.45,
+               .stiffness = 0.0004,
+               .t60 = 0.6,
+               .t60_khz = 0.16,
+               .brightness = 0.2},
+      .jingles = {.partials = {}, .pairs = 0, .t60 = 0.0, .detune = 0.0},
+      .jingle_level = 0.0,
+      .snares = true,
+      .gain = 0.2,
+      .bass = {.radius = 0.2,
+               .contact_hard = 2.5,
+               .contact_soft = 8.0,
+               .damping = 0.3,
+               .level = 1.0,
+               .glide = 0.01,
+               .slap = 0.02},
+      .slap = {.radius = 0.9,
+               .contact_hard = 0.5,
+               .contact_soft = 2.2,
+               .damping = 1.0,
+               .level = 0.7,
+               .glide = 0.003,
+               .slap = 0.25},
+      .tap = {.radius = 0.9,
+              .contact_hard = 1.2,
+              .contact_soft = 2.5,
+              .damping = 2.0,
+              .level = 0.3,
+              .glide = 0.0,
+              .slap = 0.1}};
   switch (kind) {
     case FrameKind::kDaf:
       return daf;
@@ -122,10 +204,20 @@ std::vector<Resonance> struck_modes(const HeadModel& head, double tune, const St
   const double spread = 0.005 + 0.1 * (1.0 - shape.radius);
   strike.radius = std::clamp(shape.radius + spread * rng.symmetric(), 0.0, 0.97);
   const double contact_ms = shape.contact_soft + (shape.contact_hard - shape.contact_soft) * force;
-  strike.contact_s = contact_ms * 1e-3 * (1.0 + 0.1 * rng.symmetric());
-  strike.damping = shape.damping;
+  strike.contact_s = contact_ms * 1e-3 * (1.0 + 0.2 * rng.symmetric());
+  // A hand rests a little more or less, and lands off the microphone's line.
+  strike.damping = shape.damping * (1.0 + 0.3 * rng.symmetric());
+  strike.angle = 0.5 * rng.symmetric();
   strike.glide = shape.glide * force * force;
-  return head_modes(head, tune, strike);
+  std::vector<Resonance> modes = head_modes(head, tune, strike);
+  // The head is never quite the same twice: each mode's phase against the
+  // others, its tuning and its ring drift from stroke to stroke.
+  for (Resonance& m : modes) {
+    m.phase += 0.8 * rng.symmetric();
+    m.freq *= 1.0 + 0.004 * rng.symmetric();
+    m.t60 *= 1.0 + 0.15 * rng.symmetric();
+  }
+  return modes;
 }
 
 // Energy a force pulse of `contact_s` leaves in the modes: each mode hears
@@ -170,6 +262,24 @@ std::vector<float> strike_head(const HeadModel& head, double tune, const StrokeS
   const double length = strike.contact_s + std::min(2.0, std::max(bank.ring_seconds(), tail_s));
   std::vector<float> out(static_cast<std::size_t>(length * kSampleRate), 0.0f);
   bank.render(pulse, out);
+  const auto rise =
+      static_cast<std::size_t>(shape.rise_ms * (1.0 + 0.2 * rng.symmetric()) * 1e-3 * kSampleRate);
+  auto rising = [rise](std::size_t i) {
+    return i >= rise ? 1.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * i / rise);
+  };
+  for (std::size_t i = 0; i < rise && i < out.size(); ++i) out[i] *= static_cast<float>(rising(i));
+  // The contact burst: skin on skin, the shorter the contact the brighter,
+  // up to the highest frequencies for a snapped rim stroke.
+  const auto burst_len = static_cast<std::size_t>(std::max(0.002, 4.0 * strike.contact_s) *
+                                                  (1.0 + 0.25 * rng.symmetric()) * kSampleRate);
+  const double burst =
+      shape.burst * shape.level * hand_level(velocity) * 0.2 * (1.0 + 0.3 * rng.symmetric());
+  Lowpass contact_tone(9.0 / std::max(1e-4, strike.contact_s));
+  for (std::size_t i = 0; i < burst_len && i < out.size(); ++i) {
+    const double x = static_cast<double>(i) / burst_len;
+    const double env = std::sin(std::numbers::pi * std::sqrt(x)) * (1.0 - x);
+    out[i] += static_cast<float>(burst * env * contact_tone(rng.symmetric()));
+  }
   Bandpass skin(1800.0 / std::max(0.3, strike.contact_s * 1e3), 0.7);
   const double slap = shape.slap * amplitude * 4.0;
   for (std::size_t i = 0; i < pulse.size() * 2 && i < out.size(); ++i) {
@@ -201,14 +311,16 @@ std::vector<float> goblet_stroke(Voice voice, double velocity, double tune, Rng&
 }
 
 std::vector<double> goblet_mode_freqs(Voice voice, double tune) {
-  Strike strike{goblet_shape(voice).radius, 1e-3, goblet_shape(voice).damping, 0.0};
+  const StrokeShape shape = goblet_shape(voice);
+  const Strike strike{
+      .radius = shape.radius, .contact_s = 1e-3, .damping = shape.damping, .glide = 0.0};
   std::vector<double> freqs;
   for (const Resonance& m : head_modes(kGobletHead, tune, strike)) freqs.push_back(m.freq);
   return freqs;
 }
 
 std::vector<float> frame_stroke(Voice voice, double velocity, FrameKind kind, Rng& rng) {
-  const FrameDrum& drum = frame_drum(kind);
+  const FrameDrumModel& drum = frame_drum(kind);
   const StrokeShape& shape = voice == Voice::kFrameBass   ? drum.bass
                              : voice == Voice::kFrameSlap ? drum.slap
                                                           : drum.tap;

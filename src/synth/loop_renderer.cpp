@@ -5,10 +5,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "synth/arrangement.h"
+#include "synth/drum_bus.h"
 #include "synth/filters.h"
 #include "synth/pcm16.h"
 #include "synth/random.h"
+#include "synth/ring.h"
 #include "synth/room.h"
 #include "synth/stroke_hits.h"
 #include "synth/voices.h"
@@ -20,10 +21,11 @@ namespace {
 // to its loudness: about the gain a typical loop gets.
 constexpr double kStrokeGain = 2.0;
 
-// A 60 ms click is metered as one 400 ms block, mostly silence: brought to
-// the loops' loudness that way it would be limited hard. It stops short of
-// the target instead, limited by no more than this.
-constexpr double kClickLimitingDb = 2.0;
+// A 60 ms click is metered as one 400 ms block, mostly silence. Heard as an
+// event it sits this far under the loops; its body is brought up under its
+// attack as the drums' is, and it is limited by no more than this.
+constexpr double kClickUnderLoopsLu = 2.4;
+constexpr double kClickLimitingDb = 9.0;
 
 // The hum and hiss of a quiet room and its microphone, far under the drums.
 void add_room_tone(std::vector<float>& x, Rng& rng) {
@@ -37,8 +39,15 @@ void add_room_tone(std::vector<float>& x, Rng& rng) {
 
 }  // namespace
 
+std::uint64_t noise_seed(const Recording& recording) {
+  return name_seed(recording.name) * 31 + recording.variation.seed;
+}
+
 Loop render_recording(const Recording& recording) {
-  const Arrangement plan = arrange(recording);
+  return render_arrangement(arrange(recording), noise_seed(recording));
+}
+
+Loop render_arrangement(const Arrangement& plan, std::uint64_t seed, const Overlay& overlay) {
   Loop loop;
   loop.cycle_samples = plan.cycle_samples;
   loop.cycles = plan.cycles;
@@ -46,10 +55,10 @@ Loop render_recording(const Recording& recording) {
   std::vector<float> ring(static_cast<std::size_t>(length), 0.0f);
   // The noise of the strokes has its own stream, so a change of timbre code
   // does not move the strokes in time.
-  Rng noise(name_seed(recording.name) * 31 + recording.variation.seed);
+  Rng noise(seed);
   for (const Hit& hit : plan.hits) {
     std::vector<float> wave = synth_voice(hit.voice, hit.velocity, hit.tune, plan.frame, noise);
-    std::int64_t at = ((hit.at % length) + length) % length;
+    auto at = static_cast<std::int64_t>(Ring::wrap(hit.at, length));
     for (float s : wave) {
       ring[static_cast<std::size_t>(at)] += static_cast<float>(s * kStrokeGain);
       if (++at == length) at = 0;
@@ -57,7 +66,13 @@ Loop render_recording(const Recording& recording) {
   }
   add_room_ring(ring);
   add_room_tone(ring, noise);
-  loop.levelling = level_to_target(ring, true);
+  // With every part left out only the room is left: it stays as quiet as it is.
+  if (!plan.hits.empty()) loop.levelling = mix_drum_bus(ring);
+  if (overlay) {
+    overlay(ring);
+    loop.levelling.limiting_db +=
+        limit_peaks(ring, std::pow(10.0, (kTruePeakCeilingDbtp - 0.05) / 20.0), true);
+  }
   dither_for_16_bits(ring, noise);
   loop.samples = std::move(ring);
   return loop;
@@ -66,7 +81,10 @@ Loop render_recording(const Recording& recording) {
 ClickSound render_click(const Click& click) {
   Rng rng(name_seed(click.name));
   ClickSound out{synth_click(click.ms, click.freq, rng), {}};
-  out.levelling = level_to_target(out.samples, false, kClickLimitingDb);
+  add_parallel_compression(out.samples);
+  out.levelling = level_to_target(
+      out.samples, false,
+      {.target_lufs = kTargetLufs - kClickUnderLoopsLu, .most_limiting_db = kClickLimitingDb});
   return out;
 }
 
@@ -86,7 +104,9 @@ std::vector<float> render_stroke(FrameKind instrument, const std::string& name, 
   std::vector<float> wave =
       synth_voice(hit.voice, velocity * hit.velocity / full_velocity, 1.0, instrument, rng);
   for (float& s : wave) s = static_cast<float>(s * kStrokeGain);
-  return dry ? wave : in_room(std::move(wave));
+  if (!dry) wave = in_room(std::move(wave));
+  remove_dc(wave);
+  return wave;
 }
 
 }  // namespace rp::synth

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "synth/arrangement.h"
 #include "synth/loudness.h"
 #include "synth/rhythm_types.h"
 
@@ -19,6 +21,17 @@ struct Loop {
 // the length of the loop, so the tails of the last strokes continue from the
 // first sample and the loop plays on across its seam without a step.
 Loop render_recording(const Recording& recording);
+
+// The seed of a recording's stroke noise.
+std::uint64_t noise_seed(const Recording& recording);
+
+// Sound laid over a loop after its levelling (a click that keeps its own
+// level); the peaks are limited again afterwards.
+using Overlay = std::function<void(std::vector<float>& ring)>;
+
+// The loop of `plan`'s hits as render_recording makes it: the one way every
+// loop is rendered.
+Loop render_arrangement(const Arrangement& plan, std::uint64_t seed, const Overlay& overlay = {});
 
 // The interface click, not looped, at the loops' loudness.
 struct ClickSound {

@@ -5,9 +5,9 @@
 
 namespace rp::synth {
 
-// Every loop plays at this integrated loudness (EBU R128); low enough that
-// no loop's peaks are pulled down by more than a few dB.
-inline constexpr double kTargetLufs = -21.8;
+// Every loop plays at this integrated loudness (EBU R128): the level of a
+// phone's other apps and of streaming services.
+inline constexpr double kTargetLufs = -16.0;
 // No true peak above this, with room for the dither added afterwards.
 inline constexpr double kTruePeakCeilingDbtp = -1.2;
 
@@ -32,16 +32,23 @@ struct Levelling {
   Level result{};
 };
 
-// Brings `samples` to kTargetLufs, then lets a look-ahead limiter hold the
-// true peak at kTruePeakCeilingDbtp. With `ring`, the limiter looks across the
-// end to the start, so a loop's seam is left alone. A sound that would need
-// more than `most_limiting_db` is brought only as near the target as that
-// allows.
-Levelling level_to_target(std::vector<float>& samples, bool ring,
-                          double most_limiting_db = std::numeric_limits<double>::infinity());
+struct LevelSettings {
+  double target_lufs = kTargetLufs;
+  // A sound that would need more limiting than this is brought only as
+  // near the target as this allows.
+  double most_limiting_db = std::numeric_limits<double>::infinity();
+  double hold_s = 0.0;  // how long the limiter holds its gain after a peak
+};
 
-// Sample-peak limiter with `lookahead_s` of look-ahead: the gain ramps down
-// ahead of each peak and recovers slowly after it. Returns the largest cut in dB.
-double limit_peaks(std::vector<float>& samples, double ceiling, bool ring);
+// Brings `samples` to the target, then lets a look-ahead limiter hold the
+// true peak at kTruePeakCeilingDbtp. With `ring`, the limiter looks across the
+// end to the start, so a loop's seam is left alone.
+Levelling level_to_target(std::vector<float>& samples, bool ring,
+                          const LevelSettings& settings = {});
+
+// True-peak limiter with a short look-ahead: the gain ramps down ahead of
+// each peak, holds for `hold_s` and recovers slowly after it. Returns the
+// largest cut in dB.
+double limit_peaks(std::vector<float>& samples, double ceiling, bool ring, double hold_s = 0.0);
 
 }  // namespace rp::synth

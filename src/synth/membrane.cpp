@@ -85,7 +85,10 @@ std::vector<Resonance> head_modes(const HeadModel& head, double tune, const Stri
       if (freq > kHighestMode && !(m == 0 && n == 0)) continue;
       // Mode shape at the strike, normalised by the mode's mass.
       const double norm = std::abs(std::cyl_bessel_j(m + 1, j)) * (m == 0 ? 1.0 : std::sqrt(0.5));
-      const double shape = std::cyl_bessel_j(m, j * strike.radius) / norm;
+      // A mode with nodal diameters is heard by how its lobes lie between
+      // the strike and the microphone.
+      const double shape =
+          std::cyl_bessel_j(m, j * strike.radius) / norm * std::cos(m * strike.angle);
       const double tilt = std::pow(freq / (head.f01 * tune), head.brightness);
       const double t60 = 1.0 / (1.0 / mode_t60(head, freq) + strike.damping);
       modes.push_back({freq, t60, shape * radiation(m) * tilt, 1.0, listening_phase(m, n)});

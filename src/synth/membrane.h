@@ -26,6 +26,7 @@ struct Strike {
   double contact_s;  // length of the raised-cosine force pulse
   double damping;    // extra decay rate (1 / T60) from a hand left on the head
   double glide;      // tension bend at the start, as a frequency factor - 1
+  double angle = 0;  // radians between the strike and the microphone's side
 };
 
 // The head's modes as one strike excites them: Bessel modes (m = 0..17,

@@ -17,6 +17,8 @@ BaseRhythm base_of(const std::string& name, const BaseEntry& entry) {
   BaseRhythm base{.name = name,
                   .meter = {.beats = entry.beats, .unit = entry.unit},
                   .bars = entry.bars,
+                  .grouping = entry.grouping,
+                  .notation = entry.strokes,
                   .drum = pattern_of(entry.strokes)};
   if (entry.frame_strokes) base.frame = pattern_of(*entry.frame_strokes);
   if (entry.clap_strokes) base.claps = pattern_of(*entry.clap_strokes);

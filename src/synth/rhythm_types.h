@@ -42,6 +42,8 @@ struct BaseRhythm {
   std::string name;
   Meter meter;
   int bars = 1;
+  std::vector<int> grouping;  // of a bar, in units of the meter; empty: none given
+  StrokeLine notation;        // the goblet drum's line as written
   Pattern drum;
   Pattern frame;  // empty: derived from the drum pattern
   Pattern claps;  // empty: derived from the drum pattern's teks
@@ -57,6 +59,8 @@ struct Variation {
   double swing = 0.0;        // delay of every second step, fraction of a step
   double tune = 1.0;         // pitch of the goblet drum
   double humanise_ms = 3.0;  // timing spread
+  // The timing spread over humanise_ms's (a practice tempo scales it).
+  double timing_scale = 1.0;
   double flam = 0.0;         // chance of a grace ka before a tek
   double frame_level = 0.7;  // level of the frame layer against the drum
   Fill fill = Fill::kNone;   // fill at the end of the last cycle

@@ -1,13 +1,13 @@
 #include "synth/room.h"
 
-#include <stk/FreeVerb.h>
-
 #include <array>
 #include <cmath>
 #include <cstdint>
 
+#include "synth/feedback_delay_network.h"
 #include "synth/filters.h"
 #include "synth/rhythm_types.h"
+#include "synth/ring.h"
 
 namespace rp::synth {
 namespace {
@@ -17,82 +17,62 @@ struct Reflection {
   double gain;
 };
 
-// Floor, the near walls and a corner, as heard from a microphone a metre off.
+// Floor, the near walls and a corner, as heard from a microphone close to
+// the head: the direct sound stands well over them.
 constexpr std::array<Reflection, 6> kReflections{
-    {{2.9, 0.19}, {5.7, 0.15}, {8.3, 0.12}, {11.9, 0.1}, {15.4, 0.08}, {21.7, 0.06}}};
-constexpr double kTailLevel = 1.5;
+    {{2.9, 0.085}, {5.7, 0.065}, {8.3, 0.05}, {11.9, 0.04}, {15.4, 0.03}, {21.7, 0.022}}};
 
-// STK's FreeVerb scales its static delay table to the sample rate each time
-// one is constructed, so exactly one is built and every loop gets a copy.
-const stk::FreeVerb& tail_prototype() {
-  static const stk::FreeVerb prototype = [] {
-    stk::Stk::setSampleRate(kSampleRate);
-    stk::FreeVerb tail;
-    tail.setEffectMix(1.0);  // wet only; the dry path is added here
-    tail.setRoomSize(0.6);
-    tail.setDamping(0.55);
-    tail.setWidth(0.0);
-    return tail;
-  }();
-  return prototype;
-}
+// A small, furnished room: the tail dies within a few tenths of a second,
+// its highs sooner.
+constexpr FeedbackDelayNetwork::Decay kTailDecay{.t60_low = 0.34, .t60_high = 0.1};
+constexpr double kTailLevel = 0.05;
 
 // A metre of air and a microphone that is not a point: the highest partials
 // of an onset arrive a little softened, so the first fraction of a
 // millisecond is rounded. Runs on the ring, warmed up on its last samples.
 constexpr double kAirCutoffHz = 9000.0;
 
-void soften_onsets(std::vector<float>& ring) {
-  const auto length = static_cast<std::int64_t>(ring.size());
+void soften_onsets(std::vector<float>& samples) {
+  const Ring ring(samples);
   Lowpass first(kAirCutoffHz), second(kAirCutoffHz);
-  const std::int64_t warm = std::min<std::int64_t>(length, kSampleRate / 100);
-  for (std::int64_t i = length - warm; i < length; ++i)
-    second(first(ring[static_cast<std::size_t>(i)]));
-  for (float& s : ring) s = static_cast<float>(second(first(s)));
+  for (std::int64_t i = -kSampleRate / 100; i < 0; ++i) second(first(ring[i]));
+  for (float& s : samples) s = static_cast<float>(second(first(s)));
 }
 
-}  // namespace
-
-void add_room_ring(std::vector<float>& ring) {
-  const auto length = static_cast<std::int64_t>(ring.size());
-  if (length == 0) return;
-  soften_onsets(ring);
-  auto at = [&](std::int64_t i) {
-    return ring[static_cast<std::size_t>(((i % length) + length) % length)];
-  };
-
-  // Walls absorb the highs: the reflections pass a gentle low-pass.
-  std::vector<float> early(ring.size());
+// The reflections, through walls that absorb the highs.
+std::vector<float> early_reflections(std::vector<float>& samples) {
+  const Ring ring(samples);
+  std::vector<float> early(samples.size());
   Lowpass wall(7000.0);
   std::array<std::int64_t, kReflections.size()> delay{};
   for (std::size_t r = 0; r < delay.size(); ++r) {
     delay[r] = std::llround(kReflections[r].ms * 1e-3 * kSampleRate);
   }
-  const std::int64_t settle = std::min<std::int64_t>(length, kSampleRate / 100);
-  const std::int64_t reach = delay.back();
-  for (std::int64_t i = -settle; i < length; ++i) {
+  for (std::int64_t i = -kSampleRate / 100; i < ring.length(); ++i) {
     double sum = 0;
-    if (i >= reach) {
-      for (std::size_t r = 0; r < delay.size(); ++r) {
-        sum += kReflections[r].gain * ring[static_cast<std::size_t>(i - delay[r])];
-      }
-    } else {
-      for (std::size_t r = 0; r < delay.size(); ++r) sum += kReflections[r].gain * at(i - delay[r]);
-    }
+    for (std::size_t r = 0; r < delay.size(); ++r) sum += kReflections[r].gain * ring[i - delay[r]];
     const double y = wall(sum);
     if (i >= 0) early[static_cast<std::size_t>(i)] = static_cast<float>(y);
   }
+  return early;
+}
 
+}  // namespace
+
+void add_room_ring(std::vector<float>& samples) {
+  if (samples.empty()) return;
+  soften_onsets(samples);
+  std::vector<float> early = early_reflections(samples);
+  const Ring ring(samples);
+  const Ring early_ring(early);
   // The tail starts from the state the end of the loop leaves behind: the
-  // reverb first hears the loop's last seconds, then the loop from its start.
-  stk::FreeVerb tail = tail_prototype();
+  // network first hears the loop's last part, then the loop from its start.
+  FeedbackDelayNetwork tail(kTailDecay);
   const auto preroll = static_cast<std::int64_t>(kRoomTailSeconds * kSampleRate);
-  for (std::int64_t i = -preroll; i < 0; ++i)
-    tail.tick(at(i) + 0.5 * early[static_cast<std::size_t>(((i % length) + length) % length)]);
-  for (std::int64_t i = 0; i < length; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    const double wet = tail.tick(ring[k] + 0.5 * early[k]);
-    ring[k] += static_cast<float>(early[k] + kTailLevel * wet);
+  for (std::int64_t i = -preroll; i < 0; ++i) tail.tick(ring[i] + early_ring[i]);
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    const double wet = tail.tick(samples[k] + early[k]);
+    samples[k] += static_cast<float>(early[k] + kTailLevel * wet);
   }
 }
 

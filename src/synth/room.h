@@ -4,8 +4,9 @@
 
 namespace rp::synth {
 
-// A small room around the player: a few early reflections from the walls
-// and floor and a tail of a few tenths of a second.
+// A small room around the player, heard from a near microphone: a few
+// early reflections from the walls and floor, well under the direct sound,
+// and a smooth tail that dies within a few tenths of a second.
 //
 // The samples are a ring: what rings on past the end comes back at the start,
 // so a loop stays seamless.
@@ -15,6 +16,6 @@ void add_room_ring(std::vector<float>& ring);
 std::vector<float> in_room(std::vector<float> dry);
 
 // Seconds until the room's tail has faded by 90 dB.
-inline constexpr double kRoomTailSeconds = 1.2;
+inline constexpr double kRoomTailSeconds = 0.6;
 
 }  // namespace rp::synth

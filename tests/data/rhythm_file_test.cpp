@@ -120,6 +120,53 @@ TEST(RhythmFile, KeepsWhatTheFileSaysAndNoMore) {
   EXPECT_FALSE(file.clicks.at("klick_crash").freq);
 }
 
+struct GroupingCase {
+  const char* meter;
+  Json grouping;
+  std::vector<int> parts;  // empty: refused
+};
+
+TEST(RhythmFile, ReadsABarsGroupingThatAddsUpToItsBeats) {
+  const GroupingCase cases[] = {
+      {"9/8", "2+2+2+3", {2, 2, 2, 3}},
+      {"10/8", "3 + 2 + 2 + 3", {3, 2, 2, 3}},
+      {"7/8", "7", {7}},
+      {"9/8", "2+2+2+2", {}},   // adds up to 8
+      {"9/8", "2+2+2+3+", {}},  // a part missing
+      {"9/8", "2+0+4+3", {}},   // an empty part
+      {"9/8", "2+-2+6+3", {}},
+      {"9/8", "2 2 2 3", {}},
+      {"9/8", "2+2+2+3 fast", {}},
+      {"9/8", "", {}},
+      {"9/8", 9, {}},  // not a text
+  };
+  for (const GroupingCase& c : cases) {
+    SCOPED_TRACE(c.grouping.dump());
+    Json doc = small_file();
+    doc["bases"]["ayoub"]["meter"] = c.meter;
+    doc["bases"]["ayoub"]["grouping"] = c.grouping;
+    if (c.parts.empty()) {
+      EXPECT_THROW((void)RhythmFile::parse(doc, "rhythms.json"), DataError);
+    } else {
+      EXPECT_EQ(RhythmFile::parse(doc, "rhythms.json").bases.at("ayoub").grouping, c.parts);
+    }
+  }
+  EXPECT_TRUE(RhythmFile::parse(small_file(), "rhythms.json").bases.at("ayoub").grouping.empty());
+}
+
+TEST(RhythmFile, AGroupingFaultNamesTheBeatsItMustAddUpTo) {
+  Json doc = small_file();
+  doc["bases"]["ayoub"]["grouping"] = "1+2";
+  try {
+    (void)RhythmFile::parse(doc, "rhythms.json");
+    ADD_FAILURE() << "accepted";
+  } catch (const DataError& e) {
+    EXPECT_STREQ(e.what(),
+                 "rhythms.json: bases.ayoub: \"grouping\" \"1+2\" is not parts adding up to 2 "
+                 "joined by +");
+  }
+}
+
 TEST(RhythmFile, CollectsEveryFaultAndKeepsTheRest) {
   Json doc = small_file();
   doc["bases"]["broken"] = {{"name", "B"}, {"arabic", "ب"}, {"meter", "4/4"}, {"strokes", "D Q"}};

@@ -21,7 +21,7 @@ struct Frame {
   std::vector<unsigned char> pixels;
 };
 
-// A mixer whose last started voice moves on one block a frame, so that the
+// A mixer whose last started slot moves on one block a frame, so that the
 // readout strip shows what plays.
 class VoiceMixer : public Mixer {
  public:
@@ -32,9 +32,9 @@ class VoiceMixer : public Mixer {
   void stop_all() override { sound_ = -1; }
   void set_pitch(int, double) override {}
   void set_gain(int, double, double) override {}
-  std::optional<VoicePosition> position(int sound) override {
+  std::optional<SlotPosition> position(int sound) override {
     if (sound != sound_) return std::nullopt;
-    return VoicePosition{frame_, 200000, 1.0};
+    return SlotPosition{frame_, 200000, 1.0};
   }
   void mix_block() { frame_ = (frame_ + 800) % 200000; }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
+#include "ports/device.h"
 #include "temp_folder.h"
 
 namespace rp::test {

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "audio_test_support.h"
-#include "platform/openal/recording_decoder.h"
 #include "platform/openal/recording_locator.h"
+#include "platform/sndfile/recording_decoder.h"
 
 namespace rp {
 namespace {

@@ -150,19 +150,19 @@ TEST(RhythmSheets, TheShippedRhythmsDescribeEveryLoop) {
   }
 }
 
-// A mixer whose voices stand where the test puts them.
+// A mixer whose slots stand where the test puts them.
 class PlacedMixer : public Mixer {
  public:
   void play(int, bool, int) override {}
-  void stop_all() override { voices.clear(); }
+  void stop_all() override { slots.clear(); }
   void set_pitch(int, double) override {}
   void set_gain(int, double, double) override {}
-  std::optional<VoicePosition> position(int sound) override {
-    const auto it = voices.find(sound);
-    return it == voices.end() ? std::nullopt : std::optional<VoicePosition>(it->second);
+  std::optional<SlotPosition> position(int sound) override {
+    const auto it = slots.find(sound);
+    return it == slots.end() ? std::nullopt : std::optional<SlotPosition>(it->second);
   }
   bool waiting(int sound) override { return waits.count(sound) > 0; }
-  std::map<int, VoicePosition> voices;
+  std::map<int, SlotPosition> slots;
   std::set<int> waits;  // asked for, their recordings still on the way
 };
 
@@ -175,42 +175,42 @@ class ReadoutModel : public ::testing::Test {
 };
 
 TEST_F(ReadoutModel, ClearUntilAPadStartsALoop) {
-  mixer.voices[1] = {0, 1000, 1.0};  // something plays, but no pad started it
+  mixer.slots[1] = {0, 1000, 1.0};  // something plays, but no pad started it
   readout.update(mixer, &sheets);
   EXPECT_FALSE(readout.view());
   EXPECT_TRUE(readout.to_json().is_null());
 }
 
-TEST_F(ReadoutModel, DescribesTheVoiceAtItsRateAndPlace) {
+TEST_F(ReadoutModel, DescribesTheSlotAtItsRateAndPlace) {
   readout.loop_started(1, "sngs_2");
-  mixer.voices[1] = {600, 1000, 0.88};  // two cycles of ten steps: 6th step of the 2nd
+  mixer.slots[1] = {600, 1000, 0.88};  // two cycles of ten steps: 6th step of the 2nd
   readout.update(mixer, &sheets);
   EXPECT_EQ(readout.to_json().dump(),
             R"({"name":"Samai Thaqil","meter":"10/8","bpm":68,"step":2,"steps":10})");
   ASSERT_TRUE(readout.view());
   EXPECT_EQ(readout.view()->tempo_text, "10/8   68 BPM");
-  mixer.voices[1] = {649, 1000, 17.0 / 15};
+  mixer.slots[1] = {649, 1000, 17.0 / 15};
   readout.update(mixer, &sheets);
   EXPECT_EQ(readout.to_json().at("bpm"), 87);
   EXPECT_EQ(readout.to_json().at("step"), 2);
   EXPECT_EQ(readout.view()->tempo_text, "10/8   87 BPM");
 }
 
-TEST_F(ReadoutModel, ClearsWhenTheVoiceIsGoneAndForgetsIt) {
+TEST_F(ReadoutModel, ClearsWhenTheSlotIsGoneAndForgetsIt) {
   readout.loop_started(0, "sngs_1");
-  mixer.voices[0] = {0, 3000, 1.0};
+  mixer.slots[0] = {0, 3000, 1.0};
   readout.update(mixer, &sheets);
   ASSERT_TRUE(readout.view());
   mixer.stop_all();
   readout.update(mixer, &sheets);
   EXPECT_FALSE(readout.view());
-  mixer.voices[0] = {10, 3000, 1.0};  // a voice of that sound again, not started by a pad
+  mixer.slots[0] = {10, 3000, 1.0};  // a slot plays that sound again, not started by a pad
   readout.update(mixer, &sheets);
   EXPECT_FALSE(readout.view());
 }
 
 TEST_F(ReadoutModel, ALoopThatNeverSoundedIsNotShown) {
-  readout.loop_started(0, "sngs_1");  // its recording could not be read: no voice
+  readout.loop_started(0, "sngs_1");  // its recording could not be read: no slot plays it
   readout.update(mixer, &sheets);
   EXPECT_FALSE(readout.view());
 }
@@ -224,7 +224,7 @@ TEST_F(ReadoutModel, ALoopWaitingForItsRecordingShowsOnceItSounds) {
     EXPECT_TRUE(readout.waiting());
   }
   mixer.waits.clear();
-  mixer.voices[1] = {0, 1000, 1.0};
+  mixer.slots[1] = {0, 1000, 1.0};
   readout.update(mixer, &sheets);
   ASSERT_TRUE(readout.view());
   EXPECT_EQ(readout.view()->name, "Samai Thaqil");
@@ -238,7 +238,7 @@ TEST_F(ReadoutModel, ALoopWhoseRecordingNeverCameIsForgotten) {
   mixer.waits.clear();  // the download failed: no voice, none waiting
   readout.update(mixer, &sheets);
   EXPECT_FALSE(readout.waiting());
-  mixer.voices[1] = {0, 1000, 1.0};  // a voice of that sound again, not started by a pad
+  mixer.slots[1] = {0, 1000, 1.0};  // a voice of that sound again, not started by a pad
   readout.update(mixer, &sheets);
   EXPECT_FALSE(readout.view());
 }
@@ -246,7 +246,7 @@ TEST_F(ReadoutModel, ALoopWhoseRecordingNeverCameIsForgotten) {
 TEST_F(ReadoutModel, AUsersOwnRecordingShowsThePadNameOnly) {
   sheets.set_user_recording(0, std::nullopt);
   readout.loop_started(0, "sngs_1");
-  mixer.voices[0] = {1234, 48000, 0.9};
+  mixer.slots[0] = {1234, 48000, 0.9};
   readout.update(mixer, &sheets);
   EXPECT_EQ(readout.to_json().dump(),
             R"({"name":"sngs_1","meter":null,"bpm":null,"step":0,"steps":0})");
@@ -256,7 +256,7 @@ TEST_F(ReadoutModel, AUsersOwnRecordingWithNotesUsesThem) {
   const Json notes = {{"base", "malfuf"}, {"bpm", 90}, {"cycles", 1}};
   sheets.set_user_recording(0, sheets.read_entry(notes, "r1_s1.json", "r1_s1"));
   readout.loop_started(0, "sngs_1");
-  mixer.voices[0] = {24000, 48000, 1.0};
+  mixer.slots[0] = {24000, 48000, 1.0};
   readout.update(mixer, &sheets);
   EXPECT_EQ(readout.to_json().dump(),
             R"({"name":"Malfuf","meter":"2/4","bpm":90,"step":8,"steps":16})");
@@ -264,11 +264,11 @@ TEST_F(ReadoutModel, AUsersOwnRecordingWithNotesUsesThem) {
 
 TEST_F(ReadoutModel, ANewLoopReplacesTheOld) {
   readout.loop_started(0, "sngs_1");
-  mixer.voices[0] = {0, 3000, 1.0};
+  mixer.slots[0] = {0, 3000, 1.0};
   readout.update(mixer, &sheets);
   mixer.stop_all();
   readout.loop_started(1, "sngs_2");
-  mixer.voices[1] = {0, 1000, 1.0};
+  mixer.slots[1] = {0, 1000, 1.0};
   readout.update(mixer, &sheets);
   EXPECT_EQ(readout.to_json().at("name"), "Samai Thaqil");
 }

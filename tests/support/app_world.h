@@ -6,9 +6,10 @@
 
 #include "context/handler_context.h"
 #include "data/font_table.h"
-#include "platform/null/null_mixer.h"
-#include "platform/null/null_services.h"
+#include "null_services.h"
 #include "playback/readout.h"
+#include "ports/null_device.h"
+#include "ports/null_mixer.h"
 #include "runtime/world.h"
 
 namespace rp::test {

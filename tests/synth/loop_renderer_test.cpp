@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "synth/pcm16.h"
 #include "synth/loudness.h"
+#include "synth/pcm16.h"
 #include "synth/rhythm_book.h"
 
 namespace rp::synth {
@@ -133,16 +133,16 @@ TEST(LoopRenderer, NeighbouringRecordingsDiffer) {
             render_recording(make_recording("r1_s2", "4/4", strokes, 100, 2)).samples);
 }
 
-TEST(LoopRenderer, ClickIsShortAndNoLouderThanTheLoopsWithLittleLimiting) {
+TEST(LoopRenderer, ClickIsShortAndSitsItsWayUnderTheLoops) {
   Click click{"klick_crash", 60, 2600};
   const ClickSound sound = render_click(click);
   const std::vector<float>& samples = sound.samples;
   EXPECT_EQ(samples.size(), 2880u);
   const Level level = measure_level(samples);
-  // Metered as one mostly silent 400 ms block, it may stay under the target.
-  EXPECT_LE(level.lufs, kTargetLufs + 0.1);
-  EXPECT_GT(level.lufs, kTargetLufs - 6.0);
-  EXPECT_LE(sound.levelling.limiting_db, 3.0);
+  // Metered as one mostly silent 400 ms block, it sits 2.4 LU under the
+  // loops, as it did before they were raised to a phone's level.
+  EXPECT_NEAR(level.lufs, kTargetLufs - 2.4, 0.3);
+  EXPECT_LE(sound.levelling.limiting_db, 9.0);
   EXPECT_LE(level.true_peak, -1.0);
   EXPECT_LT(peak_dbfs(samples), -1.0);
   EXPECT_EQ(samples.back(), 0.0f);

@@ -53,7 +53,7 @@ TEST(Levelling, BringsASoundToTheTargetUnderTheCeiling) {
 
 TEST(Levelling, StopsShortOfTheTargetRatherThanLimitPastTheBound) {
   std::vector<float> x = clicks_over_noise();
-  const Levelling result = level_to_target(x, true, 2.0);
+  const Levelling result = level_to_target(x, true, {.most_limiting_db = 2.0});
   const Level level = measure_level(x);
   EXPECT_LT(measure_loop_lufs(x), kTargetLufs - 0.5);
   EXPECT_LE(level.true_peak, kTruePeakCeilingDbtp + 0.01);

@@ -6,14 +6,18 @@
 #include <cstdio>
 #include <thread>
 
+#include "rhythm_synth/render_command.h"
 #include "rhythm_synth/render_jobs.h"
+#include "rhythm_synth/stroke_command.h"
 #include "synth/rhythm_book.h"
 #include "synth/sound_list.h"
-#include "rhythm_synth/stroke_command.h"
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "stroke") {
     return rp::synth::run_stroke_command(argc - 1, argv + 1);
+  }
+  if (argc > 1 && std::string(argv[1]) == "render") {
+    return rp::synth::run_render_command(argc - 1, argv + 1);
   }
   CLI::App app{"Renders the rhythm recordings as looping FLAC files"};
   std::string rhythms_path, sounds_path, out_dir;

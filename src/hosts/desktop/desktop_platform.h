@@ -13,9 +13,9 @@
 #include "data/catalogue.h"
 #include "data/font_table.h"
 #include "data/link_table.h"
-#include "platform/clock.h"
-#include "platform/http_client.h"
-#include "platform/local_ads/load_behaviour.h"
+#include "overlays/local_ads/load_behaviour.h"
+#include "ports/clock.h"
+#include "ports/http_client.h"
 #include "runtime/sprite_table.h"
 
 namespace rp {

@@ -2,8 +2,8 @@
 
 #include "hosts/desktop/desktop_platform.h"
 #include "hosts/desktop/shared_backends.h"
-#include "platform/null/null_services.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "ports/null_device.h"
 
 namespace rp {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/output_file.h"
-#include "platform/text_file.h"
+#include "files/output_file.h"
+#include "files/text_file.h"
 
 namespace rp {
 namespace {

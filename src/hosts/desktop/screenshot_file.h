@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/renderer.h"
+#include "ports/renderer.h"
 
 namespace rp {
 

@@ -2,12 +2,12 @@
 
 #include "hosts/desktop/data_paths.h"
 #include "hosts/desktop/screenshot_file.h"
+#include "overlays/dialog/text_measure.h"
 #include "platform/curl/curl_http_client.h"
-#include "platform/dialog/text_measure.h"
 #include "platform/ini/ini_settings_store.h"
-#include "platform/null/null_mixer.h"
 #include "platform/sdl/sdl_device.h"
-#include "platform/system_clock.h"
+#include "ports/null_mixer.h"
+#include "ports/system_clock.h"
 
 namespace rp {
 

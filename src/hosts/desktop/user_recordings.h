@@ -4,7 +4,7 @@
 
 #include "data/catalogue.h"
 #include "data/rhythm_sheets.h"
-#include "platform/device.h"
+#include "ports/device.h"
 
 namespace rp {
 

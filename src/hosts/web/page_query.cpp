@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/loopback_origin.h"
+#include "hosts/web/loopback_origin.h"
 #include "platform/web/page_bindings.h"
 
 namespace rp {

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "launch/availability_gate.h"
-#include "platform/system_clock.h"
 #include "platform/web/browser_device.h"
 #include "platform/web/canvas_renderer.h"
 #include "platform/web/fetch_http_client.h"
@@ -11,6 +9,7 @@
 #include "platform/web/page_input.h"
 #include "platform/web/web_audio_mixer.h"
 #include "platform/web/web_recording_store.h"
+#include "ports/system_clock.h"
 
 namespace rp {
 
@@ -22,12 +21,10 @@ class WebHooks final : public FrameHooks {
  public:
   explicit WebHooks(std::shared_ptr<WebAudioMixer> mixer) : mixer_(std::move(mixer)) {}
 
-  void begin_frame(long frame) override {
-    mixer_->pump();
-    // The whole set of recordings downloads once the launch no longer needs
-    // the link: the gate has decided by then.
-    if (frame == kDecisionFrames + 1) WebRecordingStore::begin();
-  }
+  void begin_frame(long /*frame*/) override { mixer_->pump(); }
+  // The whole set of recordings downloads once the launch no longer needs
+  // the link.
+  void after_launch_decision() override { WebRecordingStore::begin(); }
   OutsideEvents poll_input(long /*frame*/) override {
     return OutsideEvents{.pointer = take_page_pointer()};
   }

@@ -1,7 +1,7 @@
 #include "platform/curl/ca_bundle.h"
 
+#include "files/text_file.h"
 #include "platform/curl/trust_store.h"
-#include "platform/text_file.h"
 
 namespace rp {
 

@@ -8,7 +8,7 @@
 
 #include "platform/curl/ca_bundle.h"
 #include "platform/curl/trust_store.h"
-#include "platform/http_client.h"
+#include "ports/http_client.h"
 
 namespace rp {
 

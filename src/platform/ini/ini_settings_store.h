@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/settings_store.h"
+#include "ports/settings_store.h"
 
 namespace rp {
 

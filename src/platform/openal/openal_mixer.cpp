@@ -164,7 +164,7 @@ void OpenAlMixer::set_gain(int sound, double gain, double /*fade_ms*/) {
   }
 }
 
-std::optional<VoicePosition> OpenAlMixer::position(int sound) {
+std::optional<SlotPosition> OpenAlMixer::position(int sound) {
   if (!bank_->known(sound)) return std::nullopt;
   int newest = -1;
   for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
@@ -191,8 +191,8 @@ std::optional<VoicePosition> OpenAlMixer::position(int sound) {
   const std::int64_t frame_bytes = std::int64_t{bits / 8} * channels;
   if (frame_bytes <= 0) return std::nullopt;
   const std::int64_t length = bytes / frame_bytes;
-  return VoicePosition{std::clamp<std::int64_t>(offset, 0, std::max<std::int64_t>(length - 1, 0)),
-                       length, rate_[sound]};
+  return SlotPosition{std::clamp<std::int64_t>(offset, 0, std::max<std::int64_t>(length - 1, 0)),
+                      length, rate_[sound]};
 }
 
 bool OpenAlMixer::waiting(int sound) {

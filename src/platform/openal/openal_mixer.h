@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/mixer.h"
 #include "platform/openal/openal_output.h"
 #include "platform/openal/sound_bank.h"
 #include "platform/openal/underrun_counter.h"
-#include "platform/voice_slots.h"
+#include "ports/device.h"
+#include "ports/mixer.h"
+#include "ports/voice_slots.h"
 
 namespace rp {
 
@@ -57,7 +57,7 @@ class OpenAlMixer : public Mixer {
   void set_gain(int sound, double gain, double fade_ms) override;
   // The source's own read position: exact on the loopback device; on a
   // device it leads what is heard by the output latency.
-  std::optional<VoicePosition> position(int sound) override;
+  std::optional<SlotPosition> position(int sound) override;
   // Pressed while its recording was still decoding.
   bool waiting(int sound) override;
 

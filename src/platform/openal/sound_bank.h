@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
 #include "platform/openal/decode_worker.h"
-#include "platform/openal/recording_decoder.h"
+#include "platform/sndfile/recording_decoder.h"
+#include "ports/device.h"
 
 namespace rp {
 

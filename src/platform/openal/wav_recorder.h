@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/output_file.h"
+#include "files/output_file.h"
 
 namespace rp {
 

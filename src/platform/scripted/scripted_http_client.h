@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/http_client.h"
 #include "platform/scripted/reply_script.h"
+#include "ports/http_client.h"
 
 namespace rp {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/renderer.h"
 #include "platform/sdl/design_frame.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/text_texture_cache.h"
+#include "ports/renderer.h"
 
 namespace rp {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/device.h"
+#include "ports/device.h"
 
 namespace rp {
 

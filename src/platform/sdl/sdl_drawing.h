@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/draw_list.h"
-#include "platform/recording_renderer.h"
 #include "platform/sdl/first_error.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
+#include "ports/draw_list.h"
+#include "ports/recording_renderer.h"
 
 namespace rp {
 

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "data/font_table.h"
-#include "platform/recording_renderer.h"
 #include "platform/sdl/design_frame.h"
 #include "platform/sdl/first_error.h"
 #include "platform/sdl/font_locator.h"
@@ -17,6 +16,7 @@
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
+#include "ports/recording_renderer.h"
 #include "runtime/sprite_table.h"
 
 namespace rp {

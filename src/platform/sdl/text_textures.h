@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "data/font_table.h"
-#include "platform/renderer.h"
 #include "platform/sdl/first_error.h"
 #include "platform/sdl/font_cache.h"
 #include "platform/sdl/text_texture_cache.h"
+#include "ports/renderer.h"
 
 namespace rp {
 

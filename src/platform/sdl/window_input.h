@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/pointer.h"
+#include "ports/pointer.h"
 
 namespace rp {
 

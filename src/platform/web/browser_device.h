@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/device.h"
+#include "ports/device.h"
 
 namespace rp {
 

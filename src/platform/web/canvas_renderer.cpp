@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/text_file.h"
+#include "files/text_file.h"
 #include "platform/web/page_bindings.h"
 
 namespace rp {

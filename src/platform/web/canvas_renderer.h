@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "data/font_table.h"
-#include "platform/draw_list.h"
-#include "platform/recording_renderer.h"
+#include "ports/draw_list.h"
+#include "ports/recording_renderer.h"
 #include "runtime/sprite_table.h"
 
 namespace rp {

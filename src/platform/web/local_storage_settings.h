@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/settings_store.h"
+#include "ports/settings_store.h"
 
 namespace rp {
 

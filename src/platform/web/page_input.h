@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/pointer.h"
+#include "ports/pointer.h"
 
 namespace rp {
 

@@ -52,15 +52,15 @@ void WebAudioMixer::set_gain(int sound, double gain, double /*fade_ms*/) {
   }
 }
 
-std::optional<VoicePosition> WebAudioMixer::position(int sound) {
+std::optional<SlotPosition> WebAudioMixer::position(int sound) {
   if (!known(sound)) return std::nullopt;
   const int newest = newest_slot(sound);
   if (newest < 0) return std::nullopt;
   double frame = 0;
   double length = 0;
   if (rp_audio_position(newest, &frame, &length) == 0 || length < 1) return std::nullopt;
-  return VoicePosition{static_cast<std::int64_t>(frame), static_cast<std::int64_t>(length),
-                       rate_[sound]};
+  return SlotPosition{static_cast<std::int64_t>(frame), static_cast<std::int64_t>(length),
+                      rate_[sound]};
 }
 
 bool WebAudioMixer::waiting(int sound) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/mixer.h"
-#include "platform/voice_slots.h"
+#include "ports/mixer.h"
+#include "ports/voice_slots.h"
 
 namespace rp {
 
@@ -23,7 +23,7 @@ class WebAudioMixer final : public Mixer {
   void set_pitch(int sound, double factor) override;
   void set_gain(int sound, double gain, double fade_ms) override;
   // From the page's audio clock, so it runs on between frames.
-  std::optional<VoicePosition> position(int sound) override;
+  std::optional<SlotPosition> position(int sound) override;
   // The page is still fetching or decoding the recording of its newest voice.
   bool waiting(int sound) override;
 

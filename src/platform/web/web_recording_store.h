@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_store.h"
+#include "ports/recording_store.h"
 
 namespace rp {
 

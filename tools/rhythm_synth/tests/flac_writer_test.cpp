@@ -1,10 +1,11 @@
 #include "rhythm_synth/flac_writer.h"
-#include "synth/pcm16.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <cmath>
+
+#include "synth/pcm16.h"
 
 namespace rp::synth {
 namespace {
