@@ -146,18 +146,25 @@ mergeInto(LibraryManager.library, {
     whenOwnWorker: function(then) {
       var load = window.rhythmpadsLoad;
       var mine = window.rhythmpadsVersion;
-      if (!load || !load.worker) return then();
+      var done = false;
+      var run = function() {
+        if (done) return;
+        done = true;
+        then();
+      };
+      if (!load || !load.worker) return run();
       load.worker.then(function(registration) {
         var waiting = registration.waiting;
-        if (!waiting) return then();
+        // A first visit's worker holds nothing back.
+        if (!waiting || !navigator.serviceWorker.controller) return run();
         var channel = new MessageChannel();
         channel.port1.onmessage = function(event) {
-          if (event.data !== mine) return then();
-          navigator.serviceWorker.addEventListener('controllerchange', function() { then(); },
-                                                   {once: true});
+          if (event.data !== mine) return run();
+          navigator.serviceWorker.addEventListener('controllerchange', run, {once: true});
+          setTimeout(run, 10000);  // it may be held back by more than this page
         };
         waiting.postMessage({type: 'version'}, [channel.port2]);
-      }, function() { then(); });
+      }, run);
     },
 
     compareVersion: function(worker) {
