@@ -12,7 +12,7 @@ import {describe, test} from 'node:test';
 import {AppPage, PHONE, appUrl} from './support/app_page.mjs';
 import {recordTexts, waitForSaving, waitForSource, waitForText} from './support/offline.mjs';
 import {openApp, sharedBrowser} from './support/session.mjs';
-import {siteRoot, startSite} from './support/site.mjs';
+import {recordingRoutes, siteRoot, startSite} from './support/site.mjs';
 import {padRow} from './support/trace.mjs';
 
 const browser = sharedBrowser();
@@ -107,6 +107,40 @@ describe('the offline signs', () => {
     assert.ok(asked.length <= 279 + 10, `${asked.length} requests for 279 recordings`);
     assert.equal(await second.page.evaluate(() => window.rhythmpads.offline.savedRhythms()), 278);
   });
+
+  test('a recording that keeps failing is asked for again after waits that at least double, ' +
+           'up to a cap, a few times at most',
+       async (t) => {
+         const row = padRow('sngs_2');
+         const asked = [];
+         const failing = (request, response) => {
+           asked.push(performance.now());
+           response.writeHead(503, {'Content-Type': 'text/plain', 'Cache-Control': 'no-store'});
+           response.end('busy');
+         };
+         // Another screen, so that no screen load asks for it.
+         const {app} = await openApp(t, browser(), {
+           routes: recordingRoutes(row.recording, failing),
+           options: {'start-screen': 'room6_turky'},
+         });
+         // The page's waits, scaled down for the test: 100 ms doubling, at most 400 ms.
+         await app.page.waitForFunction(() => window.rhythmpads, {timeout: 10000});
+         await app.page.evaluate(() => {
+           Object.assign(window.rhythmpads.offline, {firstRetryMs: 100, lastRetryMs: 400});
+         });
+         await app.page.waitForFunction(
+             () => window.rhythmpads.offline.ready && !window.rhythmpads.offline.retry &&
+                   window.rhythmpads.offline.retryRound >= window.rhythmpads.offline.retries,
+             {timeout: 40000, polling: 50});
+         await new Promise((resolve) => setTimeout(resolve, 1000));
+         const rounds = await app.page.evaluate(() => window.rhythmpads.offline.retries);
+         assert.equal(asked.length, 1 + rounds, 'asked once, then once a round');
+         const waits = asked.slice(1).map((at, i) => at - asked[i]);
+         t.diagnostic('waits: ' + waits.map((w) => Math.round(w)).join(', ') + ' ms');
+         for (let i = 0; i < waits.length; i++) {
+           assert.ok(waits[i] >= Math.min(100 * 2 ** i, 400) - 20, `wait ${i}: ${waits[i]} ms`);
+         }
+       });
 
   test('with a quota too small for the shell no worker installs, the strip says offline use ' +
            'is not available, and pads still play',
