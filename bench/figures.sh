@@ -25,6 +25,19 @@ for _ in 1 2 3 4 5 6 7; do
     2>&1 >/dev/null | tail -1
 done | awk '{print $1 * 1000}' | median
 
+echo "== start beside 20 notes files of 8 MiB in the user's recordings folder: to the first frame, headless (median of 7: ms, peak MB)"
+notes=$work/notes/recordings
+mkdir -p "$notes"
+head -c 8388608 /dev/zero | tr '\0' '[' >"$notes/r1_s1.json"
+for i in $(seq 1 20); do
+  : >"$notes/r1_s$i.wav"  # only its name counts until its pad is pressed
+  [[ $i == 1 ]] || cp "$notes/r1_s1.json" "$notes/r1_s$i.json"
+done
+for _ in 1 2 3 4 5 6 7; do
+  /usr/bin/time -f '%e %M' "$app" --headless --frames 1 --storage "$work/notes" \
+    --start-screen room_1_sharqy_1 2>&1 >/dev/null | tail -1
+done | awk '{print $1 * 1000, int($2 / 1024)}' | sort -n | sed -n 4p
+
 echo "== whole process per frame, headless: a 3600-frame drag on room 1 minus a 1-frame run (median of 3, ms)"
 awk 'BEGIN { print "2 down 350 286"
   for (i = 3; i <= 3600; i++) { p = i % 120; y = 286 + (p < 60 ? p : 120 - p) * 6
@@ -45,6 +58,9 @@ printf '10 down 84 470\n10 up 84 470\n' >"$work/press.txt"
 
 echo "== loop seams through the mixer at 0.88, 1 and 17/15"
 "$build/bench/rp_audio_bench" seams "$build/recordings" data/sounds.json | tail -4
+
+echo "== made loops: a swap is heard at the next cycle boundary (loopback, samples)"
+"$build/bench/rp_swap_bench"
 
 echo "== peak memory: every screen visited, every pad pressed (median of 3, MB)"
 bench/every_pad_input.sh >"$work/every.txt"

@@ -27,6 +27,8 @@ class RunningMixer : public Mixer {
     if (sound == sound_) rate_ = factor;
   }
   void set_gain(int, double, double) override {}
+  void play_made(int, MadeLoop, MadeLoop, int) override {}
+  void swap_at_cycle(int, MadeLoop) override {}
   std::optional<SlotPosition> position(int sound) override {
     if (sound != sound_) return std::nullopt;
     return SlotPosition{frame_, kLength, rate_};

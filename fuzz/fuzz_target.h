@@ -39,6 +39,7 @@ int input_script_one_input(const std::uint8_t* data, std::size_t size);
 int reply_script_one_input(const std::uint8_t* data, std::size_t size);
 int advert_log_one_input(const std::uint8_t* data, std::size_t size);
 int rhythm_sheets_one_input(const std::uint8_t* data, std::size_t size);
+int practice_spec_one_input(const std::uint8_t* data, std::size_t size);
 
 struct NamedEntry {
   const char* name;  // also the folder name under corpus/ and regressions/
@@ -58,6 +59,7 @@ inline constexpr NamedEntry kEntries[] = {
     {"reply_script", reply_script_one_input},
     {"advert_log", advert_log_one_input},
     {"rhythm_sheets", rhythm_sheets_one_input},
+    {"practice_spec", practice_spec_one_input},
 };
 
 }  // namespace rp::fuzz

@@ -4,7 +4,7 @@
 set(RP_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(RP_FUZZ_TARGET_NAMES
   fonts sprites sounds catalogue layouts link_table app_settings
-  ini_settings input_script reply_script advert_log rhythm_sheets
+  ini_settings input_script reply_script advert_log rhythm_sheets practice_spec
 )
 
 function(rp_add_fuzz_entries library)

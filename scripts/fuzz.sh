@@ -22,13 +22,13 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds < 1)); then
 fi
 
 all_targets=(fonts sprites sounds catalogue layouts link_table app_settings rhythm_sheets
-             ini_settings input_script reply_script advert_log)
+             ini_settings input_script reply_script advert_log practice_spec)
 targets=("$@")
 ((${#targets[@]})) || targets=("${all_targets[@]}")
 
 dict_for() {
   case "$1" in
-    input_script | reply_script | ini_settings) echo "$root/fuzz/dicts/$1.dict" ;;
+    input_script | reply_script | ini_settings | practice_spec) echo "$root/fuzz/dicts/$1.dict" ;;
     advert_log) ;;
     *) echo "$root/fuzz/dicts/json.dict" ;;
   esac

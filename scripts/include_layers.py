@@ -16,7 +16,7 @@ import sys
 
 LAYERS = ["ports", "runtime", "files", "data", "synth", "backends", "context", "overlays", "features",
           "app", "hosts"]
-FEATURES = {"ads", "controls", "launch", "links", "navigation", "playback"}
+FEATURES = {"ads", "controls", "launch", "links", "navigation", "playback", "practice"}
 # The region and blue buttons tick the advert counter.
 FEATURE_USES = {("navigation", "ads")}
 

@@ -68,6 +68,10 @@ int rhythm_sheets_one_input(const std::uint8_t* data, std::size_t size) {
   accept_or_reject([&] { check_fault_list(read_json_file(file), file.string()); });
   accept_or_reject(
       [&] { check_sheet(book.read_entry(read_json_file(file), file.string(), "notes"), "notes"); });
+  // As the readout reads the notes beside a user's recording: from their text.
+  accept_or_reject([&] {
+    check_sheet(book.read_notes(std::string(as_text(data, size)), file.string(), "notes"), "notes");
+  });
   return 0;
 }
 

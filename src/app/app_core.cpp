@@ -20,6 +20,7 @@ AppData load_data(const std::filesystem::path& dir, const Options& o, const Addr
   data.catalogue = Catalogue::load(dir / "catalogue.json", data.sounds);
   data.links = load_link_table(dir / "links.json");
   data.rhythm_sheets = RhythmSheets::load(dir / "rhythms.json", data.sounds);
+  data.practice_sheet = SheetLayout::load(dir / "practice_sheet.json");
   data.settings = load_app_settings(dir / "settings.json", o.maker_server, o.store, rules);
   for (const LinkRow& row : data.links) {
     if (data.sprites.find(row.type) < 0) {
@@ -64,8 +65,8 @@ std::vector<int> sounds_of_screen(const LayoutSet& layouts, const Catalogue& cat
 
 // The wrappers that record every platform call for the trace.
 struct AppCore::Tracing {
-  Tracing(PlatformBundle& p, CallLog& log)
-      : mixer(*p.mixer, log),
+  Tracing(PlatformBundle& p, Mixer& handlers_mixer, CallLog& log)
+      : mixer(handlers_mixer, log),
         http(*p.http, log),
         settings(*p.settings, log),
         dialog(*p.dialog, log),
@@ -85,7 +86,8 @@ struct AppCore::Tracing {
 
 AppCore::AppCore(const std::filesystem::path& data_dir, const Options& options,
                  const AddressRules& rules)
-    : data_(std::make_unique<AppData>(load_data(data_dir, options, rules))) {
+    : data_(std::make_unique<AppData>(load_data(data_dir, options, rules))),
+      outside_practice_(options.practice) {
   world_ = std::make_unique<World>(types_, data_->sprites, layouts_);
   context_ =
       std::make_unique<HandlerContext>(HandlerContext{.world = *world_,
@@ -95,7 +97,7 @@ AppCore::AppCore(const std::filesystem::path& data_dir, const Options& options,
                                                       .sounds = data_->sounds,
                                                       .links = data_->links,
                                                       .rhythm_sheets = &data_->rhythm_sheets});
-  register_all_types(types_, *context_, readout_);
+  register_all_types(types_, *context_, readout_, practice_, data_->practice_sheet);
   layouts_ = load_layouts(data_dir, all_screens(), types_, data_->sprites, data_->catalogue);
 }
 
@@ -105,8 +107,13 @@ FrameLoop& AppCore::attach(PlatformBundle& platform, TraceWriter* trace, LoopSet
                            std::function<bool(const std::int16_t*, int)> audio_out) {
   calls_ = std::make_unique<CallLog>(trace != nullptr);
   Services& services = context_->services;
+  // The practice player stands in front of the platform's mixer; with the
+  // default settings it hands every call on as it came.
+  Mixer& mixer = practice_.wrap(*platform.mixer, platform.loop_synth.get(), data_->sounds,
+                                &data_->rhythm_sheets);
+  practice_.begin(platform.practice_store.get(), outside_practice_);
   if (trace != nullptr) {
-    tracing_ = std::make_unique<Tracing>(platform, *calls_);
+    tracing_ = std::make_unique<Tracing>(platform, mixer, *calls_);
     services = {.mixer = &tracing_->mixer,
                 .http = &tracing_->http,
                 .settings = &tracing_->settings,
@@ -117,7 +124,7 @@ FrameLoop& AppCore::attach(PlatformBundle& platform, TraceWriter* trace, LoopSet
                 .ads = &tracing_->ads};
     world_->set_observer(&tracing_->world);
   } else {
-    services = {.mixer = platform.mixer.get(),
+    services = {.mixer = &mixer,
                 .http = platform.http.get(),
                 .settings = platform.settings.get(),
                 .clock = platform.clock.get(),
@@ -128,10 +135,12 @@ FrameLoop& AppCore::attach(PlatformBundle& platform, TraceWriter* trace, LoopSet
   }
   if (platform.backend_log) platform.backend_log->route_to(services.log);
   services.recordings = platform.recordings.get();
+  services.user_recordings = platform.user_recordings.get();
   context_->display_height = platform.display_height;
   world_->set_renderer(platform.renderer.get());
   loop_ = std::make_unique<FrameLoop>(
-      *world_, state_, readout_, platform, services, *calls_, trace, std::move(audio_out),
+      *world_, state_, readout_, practice_, platform, services, *calls_, trace,
+      std::move(audio_out),
       [this](const std::string& screen) {
         return sounds_of_screen(layouts_, data_->catalogue, screen);
       },

@@ -24,6 +24,8 @@
 #include "overlays/local_ads/load_behaviour.h"
 #include "playback/readout.h"
 #include "ports/clock.h"
+#include "practice/practice.h"
+#include "practice/sheet_layout.h"
 #include "runtime/sprite_table.h"
 #include "runtime/type_registry.h"
 #include "runtime/world.h"
@@ -39,6 +41,7 @@ struct AppData {
   std::vector<LinkRow> links;
   AppSettings settings;
   RhythmSheets rhythm_sheets;
+  SheetLayout practice_sheet;
 };
 
 // The options of a run that need checking before the data is read: each
@@ -70,6 +73,7 @@ class AppCore {
   [[nodiscard]] SharedState& state() { return state_; }
   // What the readout strip shows of the loop that plays.
   [[nodiscard]] const Readout& readout() const { return readout_; }
+  [[nodiscard]] const Practice& practice() const { return practice_; }
   [[nodiscard]] const LayoutSet& layouts() const { return layouts_; }
   // What the readout knows of each recording; a platform with recordings of
   // the user's own amends it before the first frame.
@@ -90,6 +94,8 @@ class AppCore {
   LayoutSet layouts_;
   SharedState state_;
   Readout readout_;
+  Practice practice_;
+  std::optional<PracticeSettings> outside_practice_;  // --practice, practice=
   std::unique_ptr<World> world_;
   std::unique_ptr<HandlerContext> context_;
   std::unique_ptr<CallLog> calls_;

@@ -4,7 +4,7 @@
 
 namespace rp {
 
-FrameLoop::FrameLoop(World& world, SharedState& state, const Readout& readout,
+FrameLoop::FrameLoop(World& world, SharedState& state, const Readout& readout, Practice& practice,
                      PlatformBundle& platform, const Services& services, CallLog& calls,
                      TraceWriter* trace, std::function<bool(const std::int16_t*, int)> audio_out,
                      std::function<std::vector<int>(const std::string&)> screen_sounds,
@@ -12,6 +12,7 @@ FrameLoop::FrameLoop(World& world, SharedState& state, const Readout& readout,
     : world_(world),
       state_(state),
       readout_(readout),
+      practice_(practice),
       platform_(platform),
       services_(services),
       calls_(calls),
@@ -24,7 +25,7 @@ FrameLoop::FrameLoop(World& world, SharedState& state, const Readout& readout,
 void FrameLoop::start(const std::string& screen) {
   world_.start(screen);
   platform_.hooks->preload(screen_sounds_(world_.screen()));
-  if (trace_ != nullptr && !trace_->write_frame(world_, state_, readout_, calls_)) {
+  if (trace_ != nullptr && !trace_->write_frame(world_, state_, readout_, practice_, calls_)) {
     output_problem_ = "--trace: " + trace_->problem();
   }
 }
@@ -104,6 +105,9 @@ void FrameLoop::run_one_frame() {
   }
   input.ad_records = services_.ads->poll_events();
 
+  // Practice renders that finished, and the speed trainer's next step.
+  practice_.tick();
+
   // 2. The app's handlers and drawing, then what lies over the app.
   platform_.renderer->begin_frame(world_.layout().background);
   world_.run_frame(input);
@@ -130,7 +134,7 @@ void FrameLoop::run_one_frame() {
           "--screenshot: " + (problem.empty() ? "cannot write " + shot->second : problem);
     }
   }
-  if (trace_ != nullptr && !trace_->write_frame(world_, state_, readout_, calls_) &&
+  if (trace_ != nullptr && !trace_->write_frame(world_, state_, readout_, practice_, calls_) &&
       output_problem_.empty()) {
     output_problem_ = "--trace: " + trace_->problem();
   }

@@ -11,6 +11,7 @@
 #include "context/services.h"
 #include "context/shared_state.h"
 #include "playback/readout.h"
+#include "practice/practice.h"
 #include "runtime/world.h"
 
 namespace rp {
@@ -26,8 +27,8 @@ class FrameLoop {
  public:
   // `services` are what the handlers use (recording wrappers in a traced run);
   // the loop polls HTTP and adverts through them too.
-  FrameLoop(World& world, SharedState& state, const Readout& readout, PlatformBundle& platform,
-            const Services& services, CallLog& calls, TraceWriter* trace,
+  FrameLoop(World& world, SharedState& state, const Readout& readout, Practice& practice,
+            PlatformBundle& platform, const Services& services, CallLog& calls, TraceWriter* trace,
             std::function<bool(const std::int16_t*, int)> audio_out,
             std::function<std::vector<int>(const std::string& screen)> screen_sounds,
             LoopSettings settings);
@@ -49,6 +50,7 @@ class FrameLoop {
   World& world_;
   SharedState& state_;
   const Readout& readout_;
+  Practice& practice_;
   PlatformBundle& platform_;
   const Services& services_;
   CallLog& calls_;

@@ -6,6 +6,7 @@
 #include "links/link_types.h"
 #include "navigation/navigation_types.h"
 #include "playback/pad_types.h"
+#include "practice/practice_sheet.h"
 
 namespace rp {
 namespace {
@@ -17,14 +18,19 @@ void register_decoration_type(TypeRegistry& types) {
 
 }  // namespace
 
-void register_all_types(TypeRegistry& types, HandlerContext& context, Readout& readout) {
+void register_all_types(TypeRegistry& types, HandlerContext& context, Readout& readout,
+                        Practice& practice, const SheetLayout& practice_sheet) {
   register_decoration_type(types);
   register_launch_types(types, context);
-  register_playback_types(types, context, readout);
+  register_playback_types(types, context, readout,
+                          [&context, &practice, &practice_sheet](Instance&) {
+                            open_practice_sheet(context, practice, practice_sheet);
+                          });
   register_slider_types(types, context);
   register_navigation_types(types, context);
   register_advert_types(types, context);
   register_link_types(types, context);
+  register_practice_types(types, context, practice, practice_sheet);
 }
 
 }  // namespace rp

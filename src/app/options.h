@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "practice/practice_settings.h"
+
 namespace rp {
 
 // The options of a run: the desktop's command line, the page's address.
@@ -22,6 +24,8 @@ struct Options {
   std::string http_replies;
   std::optional<std::string> ads_mode;
   std::string start_screen;
+  // Practice settings from outside, over those kept from earlier runs.
+  std::optional<PracticeSettings> practice;
   std::string data_dir;
   std::string renderer = "auto";  // the window's: auto, software or accelerated
 };

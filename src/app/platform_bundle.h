@@ -10,10 +10,13 @@
 #include "ports/device.h"
 #include "ports/dialog.h"
 #include "ports/http_client.h"
+#include "ports/loop_synth.h"
 #include "ports/mixer.h"
+#include "ports/practice_store.h"
 #include "ports/recording_store.h"
 #include "ports/renderer.h"
 #include "ports/settings_store.h"
+#include "ports/user_recordings.h"
 
 namespace rp {
 
@@ -35,6 +38,10 @@ struct PlatformBundle {
   std::shared_ptr<Dialog> dialog;
   std::shared_ptr<RecordingStore> recordings;  // only where recordings are downloaded
   std::unique_ptr<AppOverlays> overlays;       // set with the dialog and ads by add_overlays
+  // Only where the user may bring recordings of their own.
+  std::shared_ptr<UserRecordings> user_recordings;
+  std::shared_ptr<LoopSynth> loop_synth;          // none: no practice renders here
+  std::shared_ptr<PracticeStore> practice_store;  // none: practice settings are not kept
   std::unique_ptr<FrameHooks> hooks = std::make_unique<FrameHooks>();
   double display_height = 1280;
 };

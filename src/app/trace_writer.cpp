@@ -15,8 +15,8 @@ std::unique_ptr<TraceWriter> TraceWriter::to_file(const std::string& path, std::
 }
 
 bool TraceWriter::write_frame(const World& world, const SharedState& state, const Readout& readout,
-                              CallLog& calls) {
-  return sink_(frame_line(world, state, readout, calls));
+                              const Practice& practice, CallLog& calls) {
+  return sink_(frame_line(world, state, readout, practice, calls));
 }
 
 bool TraceWriter::finish() { return !file_ || file_->finish(); }
@@ -24,7 +24,8 @@ bool TraceWriter::finish() { return !file_ || file_->finish(); }
 std::string TraceWriter::problem() const { return file_ ? file_->problem() : std::string(); }
 
 std::string TraceWriter::frame_line(const World& world, const SharedState& state,
-                                    const Readout& readout, CallLog& calls) {
+                                    const Readout& readout, const Practice& practice,
+                                    CallLog& calls) {
   Json line;
   line["frame"] = world.frame();
   line["screen"] = world.screen();
@@ -59,6 +60,7 @@ std::string TraceWriter::frame_line(const World& world, const SharedState& state
   }
   line["instances"] = std::move(instances);
   line["readout"] = readout.to_json();
+  line["practice"] = practice.to_json();
   return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

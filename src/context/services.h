@@ -8,6 +8,7 @@
 #include "ports/mixer.h"
 #include "ports/recording_store.h"
 #include "ports/settings_store.h"
+#include "ports/user_recordings.h"
 
 namespace rp {
 
@@ -23,6 +24,8 @@ struct Services {
   DebugLog* log = nullptr;
   AdService* ads = nullptr;
   RecordingStore* recordings = nullptr;  // null: every recording is at hand
+  // Null: only the app's own recordings play.
+  UserRecordings* user_recordings = nullptr;
 };
 
 }  // namespace rp

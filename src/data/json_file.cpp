@@ -1,5 +1,6 @@
 #include "data/json_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/data_error.h"
@@ -17,14 +18,41 @@ nlohmann::json read_json_file(const std::filesystem::path& path) {
   if (!read_text_file(path, kMaxDataFileBytes, &text, &problem)) {
     throw DataError(path.string(), "", problem);
   }
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-    throw DataError(path.string(), "", "empty");
-  }
+  return parse_json_object(text, path.string());
+}
+
+nlohmann::json parse_json_object(const std::string& text, const std::string& file) {
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) throw DataError(file, "", "empty");
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded())
-    throw DataError(path.string(), "", "not valid JSON (truncated or mistyped)");
-  if (!doc.is_object()) throw DataError(path.string(), "", "expected a JSON object at the top");
+  if (doc.is_discarded()) throw DataError(file, "", "not valid JSON (truncated or mistyped)");
+  if (!doc.is_object()) throw DataError(file, "", "expected a JSON object at the top");
   return doc;
+}
+
+int json_nesting(std::string_view text, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
 }
 
 JsonReader::JsonReader(std::string file, std::string entry, const nlohmann::json& node)

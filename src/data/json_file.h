@@ -3,11 +3,18 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace rp {
 
 // Reads and parses a JSON data file; any fault is a DataError.
 nlohmann::json read_json_file(const std::filesystem::path& path);
+// Parses the text of `file`, which must hold one JSON object; any fault is a
+// DataError.
+nlohmann::json parse_json_object(const std::string& text, const std::string& file);
+// How deep lists and objects nest in a JSON text, 0 for a bare value; brackets
+// inside strings do not count. It reads no further than past `limit`.
+int json_nesting(std::string_view text, int limit);
 
 // Strict accessors: a missing member or one of the wrong type is a DataError
 // naming `file` and `entry`.

@@ -2,11 +2,16 @@
 
 #include <set>
 
+#include "data/data_error.h"
 #include "data/json_file.h"
 
 namespace rp {
 
 namespace {
+
+// Far more than any screen places; a file past it is a mistake or an attack,
+// and would draw every frame slowly rather than stop with a clear line.
+constexpr std::size_t kMaxInstances = 10000;
 
 void check_image(const JsonReader& entry, const SpriteTable& sprites, const std::string& image) {
   if (sprites.find(image) < 0) entry.fail("unknown image \"" + image + "\"");
@@ -61,6 +66,14 @@ ScreenLayout load_one(const std::filesystem::path& path, const std::string& name
   if (layout.view_height < 1 || layout.view_height > 100000) top.fail("view_height out of range");
   std::set<int> series_seen;
   const auto& list = top.array("instances");
+  const auto too_many = [&](std::size_t count) {
+    if (count > kMaxInstances) {
+      throw DataError(path.string(), "instances",
+                      std::to_string(count) + " instances, more than the " +
+                          std::to_string(kMaxInstances) + " a screen may have");
+    }
+  };
+  too_many(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     const JsonReader entry = top.child("instances[" + std::to_string(i) + "]", list[i]);
     if (entry.has("pad_grid")) {
@@ -84,6 +97,7 @@ ScreenLayout load_one(const std::filesystem::path& path, const std::string& name
     if (!p.image && !type->image.empty()) check_image(entry, sprites, type->image);
     layout.placements.push_back(std::move(p));
   }
+  too_many(layout.placements.size());  // with the pads that the grids place
   return layout;
 }
 

@@ -1,5 +1,6 @@
 #include "data/rhythm_sheets.h"
 
+#include "data/data_error.h"
 #include "data/json_file.h"
 
 namespace rp {
@@ -25,6 +26,17 @@ RhythmSheet RhythmSheets::read_entry(const nlohmann::json& node, const std::stri
   return sheet_of(rhythms_.read_recording(node, file, name));
 }
 
+RhythmSheet RhythmSheets::read_notes(const std::string& text, const std::string& file,
+                                     const std::string& name) const {
+  // An entry is one object of plain values; the limit leaves room to spare
+  // and keeps a file of nothing but brackets from costing the parser memory.
+  constexpr int kMaxNesting = 8;
+  if (json_nesting(text, kMaxNesting) > kMaxNesting) {
+    throw DataError(file, "", "nested deeper than " + std::to_string(kMaxNesting) + " levels");
+  }
+  return read_entry(parse_json_object(text, file), file, name);
+}
+
 RhythmSheet RhythmSheets::sheet_of(const RecordingEntry& recording) const {
   const BaseEntry& base = rhythms_.bases.at(recording.base);
   RhythmSheet sheet{.name = base.name,
@@ -41,11 +53,6 @@ const RhythmSheet* RhythmSheets::find(int sound) const {
   if (sound < 0 || sound >= static_cast<int>(by_sound_.size())) return nullptr;
   const auto& sheet = by_sound_[static_cast<std::size_t>(sound)];
   return sheet ? &*sheet : nullptr;
-}
-
-void RhythmSheets::set_user_recording(int sound, std::optional<RhythmSheet> sheet) {
-  if (sound < 0 || sound >= static_cast<int>(by_sound_.size())) return;
-  by_sound_[static_cast<std::size_t>(sound)] = std::move(sheet);
 }
 
 }  // namespace rp

@@ -40,11 +40,15 @@ class RhythmSheets {
   [[nodiscard]] RhythmSheet read_entry(const nlohmann::json& entry, const std::string& file,
                                        const std::string& name) const;
 
-  // The sheet of `sound`; null when nothing is known of its rhythm.
+  // The notes beside a user's own recording `name`, as the text of `file`:
+  // one recording entry, as read_entry() takes it. A DataError when the text
+  // is not one, or nests deeper than any entry does.
+  [[nodiscard]] RhythmSheet read_notes(const std::string& text, const std::string& file,
+                                       const std::string& name) const;
+
+  // The sheet of the app's own recording of `sound`; null when nothing is
+  // known of its rhythm.
   [[nodiscard]] const RhythmSheet* find(int sound) const;
-  // The user's own recording plays for `sound`; `sheet` is what a file beside
-  // it tells, if anything.
-  void set_user_recording(int sound, std::optional<RhythmSheet> sheet);
 
  private:
   [[nodiscard]] RhythmSheet sheet_of(const RecordingEntry& recording) const;

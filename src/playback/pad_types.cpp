@@ -52,11 +52,12 @@ ObjectType stop_button(HandlerContext& context) {
 
 }  // namespace
 
-void register_playback_types(TypeRegistry& types, HandlerContext& context, Readout& readout) {
+void register_playback_types(TypeRegistry& types, HandlerContext& context, Readout& readout,
+                             Handler on_strip_press) {
   for (const PadRow& row : context.catalogue.rows()) types.add(pad_type(context, readout, row));
   types.add(ObjectType{.name = kMarkerType, .image = "cercle_red1", .depth = -100});
   types.add(stop_button(context));
-  types.add(readout_strip(context, readout));
+  types.add(readout_strip(context, readout, std::move(on_strip_press)));
 }
 
 }  // namespace rp

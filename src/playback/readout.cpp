@@ -23,13 +23,13 @@ void Readout::loop_started(int sound, const std::string& pad) {
   ++loops_;
 }
 
-void Readout::update(Mixer& mixer, const RhythmSheets* sheets) {
+void Readout::update(const ReadoutSources& sources) {
   if (!sound_) return;
-  const std::optional<SlotPosition> position = mixer.position(*sound_);
+  const std::optional<SlotPosition> position = sources.mixer.position(*sound_);
   if (!position) {
     // A loop whose recording is still on its way shows once it sounds,
     // however late that is.
-    if (mixer.waiting(*sound_)) {
+    if (sources.mixer.waiting(*sound_)) {
       view_.reset();
       return;
     }
@@ -39,12 +39,19 @@ void Readout::update(Mixer& mixer, const RhythmSheets* sheets) {
   }
   if (!view_) {
     view_.emplace();
-    view_->sheet = sheets != nullptr ? sheets->find(*sound_) : nullptr;
+    const std::optional<RecordingNotes> notes =
+        sources.user != nullptr ? sources.user->playing(*sound_) : std::nullopt;
+    if (notes) {
+      view_->sheet = user_sheets_.find(*sound_, *notes, sources.sheets, sources.log);
+    } else {
+      view_->sheet = sources.sheets != nullptr ? sources.sheets->find(*sound_) : nullptr;
+    }
     view_->name = view_->sheet != nullptr ? view_->sheet->name : pad_;
   }
   const RhythmSheet* sheet = view_->sheet;
   if (sheet == nullptr) return;
-  const long bpm = heard_bpm(sheet->bpm, position->rate);
+  // A practice render plays at its own tempo over the recording's.
+  const long bpm = heard_bpm(sheet->bpm * position->tempo, position->rate);
   if (view_->bpm != bpm) {
     view_->bpm = bpm;
     view_->tempo_text = sheet->meter + "   " + std::to_string(bpm) + " BPM";

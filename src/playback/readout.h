@@ -5,7 +5,10 @@
 #include <string>
 
 #include "data/rhythm_sheets.h"
+#include "playback/user_sheets.h"
+#include "ports/device.h"
 #include "ports/mixer.h"
+#include "ports/user_recordings.h"
 
 namespace rp {
 
@@ -26,6 +29,14 @@ int cycle_step(const SlotPosition& position, int cycles, int steps);
 // The beats per minute heard: the recording's, times the rate, rounded.
 long heard_bpm(double recording_bpm, double rate);
 
+// Where the readout learns what plays.
+struct ReadoutSources {
+  Mixer& mixer;
+  const RhythmSheets* sheets = nullptr;  // the app's own recordings
+  UserRecordings* user = nullptr;        // null: only the app's own recordings play
+  DebugLog* log = nullptr;               // told what is wrong with a user's notes
+};
+
 // Follows the loop that a pad started, through the mixer's report of the
 // slot that plays it: which rhythm, how fast and where in the cycle it is. It
 // keeps no clock of its own; when no slot plays the loop the readout is clear,
@@ -34,8 +45,13 @@ class Readout {
  public:
   // A pad started the loop of `sound`.
   void loop_started(int sound, const std::string& pad);
-  // After the frame's handlers, so that it sees the rate they left.
-  void update(Mixer& mixer, const RhythmSheets* sheets);
+  // After the frame's handlers, so that it sees the rate they left. The
+  // rhythm is looked up once the loop sounds: then the recording it plays is
+  // known.
+  void update(const ReadoutSources& sources);
+  void update(Mixer& mixer, const RhythmSheets* sheets) {
+    update({.mixer = mixer, .sheets = sheets});
+  }
 
   [[nodiscard]] const std::optional<ReadoutView>& view() const { return view_; }
   // A pad started a loop that does not sound yet: its recording is on its way.
@@ -50,6 +66,7 @@ class Readout {
   std::string pad_;
   std::optional<ReadoutView> view_;
   long loops_ = 0;
+  UserSheets user_sheets_;
 };
 
 }  // namespace rp

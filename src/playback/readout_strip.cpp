@@ -65,11 +65,15 @@ void draw_strokes(World& world, const RhythmSheet& sheet, int lit, double x, dou
 
 }  // namespace
 
-ObjectType readout_strip(HandlerContext& context, Readout& readout) {
-  ObjectType type{.name = kReadoutStripType, .depth = -5};
+ObjectType readout_strip(HandlerContext& context, Readout& readout, Handler on_press) {
+  ObjectType type{.name = kReadoutStripType, .image = "readout_area", .depth = -5};
+  type.on_press = std::move(on_press);
   World& world = context.world;
   type.on_end_step = [&context, &readout](Instance&) {
-    readout.update(*context.services.mixer, context.rhythm_sheets);
+    readout.update({.mixer = *context.services.mixer,
+                    .sheets = context.rhythm_sheets,
+                    .user = context.services.user_recordings,
+                    .log = context.services.log});
   };
   type.on_draw = [&context, &world, &readout](Instance& self) {
     const auto& view = readout.view();

@@ -52,15 +52,20 @@ class Mixer {
   // has every recording at hand never waits. A query, as position() is.
   virtual bool waiting(int /*sound*/) { return false; }
 
-  // Made loops; a mixer that cannot play them ignores them.
+  // Made loops.
   // Starts a voice of `sound` that plays `intro` once, when it has samples
   // (the count-in), and then `loop` looped, gaplessly, under the sound's rate
-  // and gain as play() does.
-  virtual void play_made(int /*sound*/, MadeLoop /*loop*/, MadeLoop /*intro*/, int /*priority*/) {}
+  // and gain as play() does, taking a slot as play() does. A loop without a
+  // whole cycle is ignored.
+  virtual void play_made(int sound, MadeLoop loop, MadeLoop intro, int priority) = 0;
   // The newest voice of `sound` goes over to `loop` at its next cycle
   // boundary (after its intro, if it is still in one): sample-exact, with no
-  // gap and no overlap. Nothing when no voice of `sound` plays.
-  virtual void swap_at_cycle(int /*sound*/, MadeLoop /*loop*/) {}
+  // gap and no overlap. The cycles count on: after cycle k of the old loop
+  // comes cycle k + 1 (modulo its cycles) of the new one. A looping
+  // recording's voice goes over at the end of its pass (a whole number of
+  // cycles) into the new loop's first cycle; one at another rate than
+  // 48 000 Hz plays on. Nothing when no looping voice of `sound` plays.
+  virtual void swap_at_cycle(int sound, MadeLoop loop) = 0;
 };
 
 }  // namespace rp

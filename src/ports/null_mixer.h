@@ -12,6 +12,8 @@ class NullMixer : public Mixer {
   void stop_all() override {}
   void set_pitch(int, double) override {}
   void set_gain(int, double, double) override {}
+  void play_made(int, MadeLoop, MadeLoop, int) override {}
+  void swap_at_cycle(int, MadeLoop) override {}
   std::optional<SlotPosition> position(int) override { return std::nullopt; }
 };
 

@@ -29,6 +29,10 @@ struct ObjectType {
   // instances can be drawn once into a backdrop; their draw handlers still
   // run every frame.
   bool steady_look = false;
+  // While an instance of a modal type lives (a sheet over the screen), the
+  // pointer reaches only instances at its depth or above it (depth no
+  // larger): what lies under it sees no press, release, enter, leave or hold.
+  bool modal = false;
   Handler on_create;
   Handler on_step;  // every frame
   // Every frame, after every instance's on_step and before drawing: for what

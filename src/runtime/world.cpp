@@ -110,6 +110,19 @@ std::vector<Instance*> World::live_snapshot() const {
   return out;
 }
 
+std::vector<Instance*> World::pointer_snapshot() const {
+  std::vector<Instance*> out = live_snapshot();
+  double modal_depth = 0;
+  bool modal = false;
+  for (const Instance* instance : out) {
+    if (!instance->type->modal) continue;
+    modal_depth = modal ? std::min(modal_depth, instance->depth) : instance->depth;
+    modal = true;
+  }
+  if (modal) std::erase_if(out, [&](const Instance* i) { return i->depth > modal_depth; });
+  return out;
+}
+
 void World::deliver_async(const FrameInput& input) {
   for (const HttpReply& reply : input.http_replies) {
     for (Instance* instance : live_snapshot()) {
@@ -146,7 +159,7 @@ void World::run_pointer(const std::vector<PointerEvent>& events) {
   if (pointer_placed_) update_hover();
   for (const PointerEvent& event : events) apply_pointer_event(event);
   if (pointer_.held || pointer_.went_down) {
-    for (Instance* instance : live_snapshot()) {
+    for (Instance* instance : pointer_snapshot()) {
       if (instance->alive && instance->type->on_held_anywhere)
         instance->type->on_held_anywhere(*instance);
     }
@@ -174,13 +187,13 @@ void World::apply_pointer_event(const PointerEvent& event) {
   }
   const double px = pointer_x();
   const double py = pointer_y();
-  for (Instance* instance : live_snapshot()) {
+  for (Instance* instance : pointer_snapshot()) {
     if (!instance->alive || !bbox(*instance).contains(px, py)) continue;
     const Handler& handler = press ? instance->type->on_press : instance->type->on_release;
     if (handler) handler(*instance);
   }
   if (press) {
-    for (Instance* instance : live_snapshot()) {
+    for (Instance* instance : pointer_snapshot()) {
       if (instance->alive && instance->type->on_any_press) instance->type->on_any_press(*instance);
     }
   }
@@ -192,7 +205,7 @@ void World::update_hover() {
   std::vector<int> now;
   std::vector<Instance*> entered;
   std::vector<Instance*> left;
-  for (Instance* instance : live_snapshot()) {
+  for (Instance* instance : pointer_snapshot()) {
     const bool inside = bbox(*instance).contains(px, py);
     const bool was = std::find(hovered_.begin(), hovered_.end(), instance->id) != hovered_.end();
     if (inside) now.push_back(instance->id);

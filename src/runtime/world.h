@@ -103,6 +103,8 @@ class World {
 
  private:
   [[nodiscard]] std::vector<Instance*> live_snapshot() const;
+  // The live instances that the pointer reaches (all, unless a modal one lives).
+  [[nodiscard]] std::vector<Instance*> pointer_snapshot() const;
   void enter_screen(const std::string& screen);
   void deliver_async(const FrameInput& input);
   void run_timers();

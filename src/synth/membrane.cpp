@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "synth/bessel.h"
 #include "synth/rhythm_types.h"
 
 namespace rp::synth {
@@ -43,16 +44,16 @@ double mode_t60(const HeadModel& head, double freq) {
 double bessel_zero(int m, int k) {
   // Zeros of J_m lie about pi apart beyond m; step finely, then bisect.
   double x = 0.5;
-  double prev = std::cyl_bessel_j(m, x);
+  double prev = bessel_j(m, x);
   int found = 0;
   while (true) {
     const double next_x = x + 0.05;
-    const double next = std::cyl_bessel_j(m, next_x);
+    const double next = bessel_j(m, next_x);
     if ((prev < 0) != (next < 0) && ++found == k) {
       double lo = x, hi = next_x;
       for (int i = 0; i < 60; ++i) {
         const double mid = 0.5 * (lo + hi);
-        if ((std::cyl_bessel_j(m, mid) < 0) == (prev < 0)) {
+        if ((bessel_j(m, mid) < 0) == (prev < 0)) {
           lo = mid;
         } else {
           hi = mid;
@@ -84,11 +85,10 @@ std::vector<Resonance> head_modes(const HeadModel& head, double tune, const Stri
       const double freq = head.f01 * tune * j / j01 * loaded * stiff;
       if (freq > kHighestMode && !(m == 0 && n == 0)) continue;
       // Mode shape at the strike, normalised by the mode's mass.
-      const double norm = std::abs(std::cyl_bessel_j(m + 1, j)) * (m == 0 ? 1.0 : std::sqrt(0.5));
+      const double norm = std::abs(bessel_j(m + 1, j)) * (m == 0 ? 1.0 : std::sqrt(0.5));
       // A mode with nodal diameters is heard by how its lobes lie between
       // the strike and the microphone.
-      const double shape =
-          std::cyl_bessel_j(m, j * strike.radius) / norm * std::cos(m * strike.angle);
+      const double shape = bessel_j(m, j * strike.radius) / norm * std::cos(m * strike.angle);
       const double tilt = std::pow(freq / (head.f01 * tune), head.brightness);
       const double t60 = 1.0 / (1.0 / mode_t60(head, freq) + strike.damping);
       modes.push_back({freq, t60, shape * radiation(m) * tilt, 1.0, listening_phase(m, n)});

@@ -32,6 +32,8 @@ class VoiceMixer : public Mixer {
   void stop_all() override { sound_ = -1; }
   void set_pitch(int, double) override {}
   void set_gain(int, double, double) override {}
+  void play_made(int, MadeLoop, MadeLoop, int) override {}
+  void swap_at_cycle(int, MadeLoop) override {}
   std::optional<SlotPosition> position(int sound) override {
     if (sound != sound_) return std::nullopt;
     return SlotPosition{frame_, 200000, 1.0};

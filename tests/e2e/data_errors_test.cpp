@@ -153,6 +153,18 @@ INSTANTIATE_TEST_SUITE_P(EveryDataFile, DataErrors,
                                                                   "\"height\"", "\"hieght\"");
                                                    },
                                                    "hieght"},
+                                           BadData{"LayoutTooManyInstances", "launch.json",
+                                                   [](const fs::path& d) {
+                                                     std::string many;
+                                                     for (int i = 0; i < 10001; ++i) {
+                                                       many +=
+                                                           R"({"type": "server_check", "x": 0, "y": 0},)";
+                                                     }
+                                                     replace_once(d / "screens" / "launch.json",
+                                                                  "\"instances\": [",
+                                                                  "\"instances\": [" + many);
+                                                   },
+                                                   "instances: 10004 instances, more than the 10000"},
                                            BadData{"SpriteFileMissing", "sprites.json",
                                                    [](const fs::path& d) {
                                                      fs::remove(d / "images" / "pad_face.svg");

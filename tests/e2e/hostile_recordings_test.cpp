@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <vector>
 
 #include "headless_run.h"
@@ -175,6 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
                   ASSERT_EQ(flac_total_samples(f), 0u) << "the header should give no length";
                 },
                 Outcome::kPlays, ""},
+        Hostile{
+            "FloatWav", "r1_s1.wav",
+            [](const fs::path& f) { write_tone(f, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, 1, 1); },
+            Outcome::kPlays, ""},
+        Hostile{
+            "DoubleWav", "r1_s1.wav",
+            [](const fs::path& f) { write_tone(f, SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 48000, 2, 1); },
+            Outcome::kPlays, ""},
         Hostile{"OggCutShort", "r1_s1.ogg",
                 [](const fs::path& f) {
                   // Noise, so that the audio spans many pages after the headers.
@@ -239,8 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
                 Outcome::kSilentLogged, "1000000 Hz"}),
     [](const ::testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
 
-// The notes beside a recording are read before the first frame: a FIFO there
-// must not wait for a writer, and what is wrong with them is in the trace.
+// The notes beside a recording are read as its loop starts: a FIFO there must
+// not wait for a writer, a huge file is not read, and what is wrong with them
+// is in the trace, once.
 TEST(HostileNotes, AreIgnoredWithOneLineInTheTrace) {
   struct Case {
     const char* name;
@@ -253,7 +263,17 @@ TEST(HostileNotes, AreIgnoredWithOneLineInTheTrace) {
       {"symlink to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
        "is not a regular file"},
       {"not JSON", [](const fs::path& f) { write_text(f, "{\"base\": "); }, "not valid JSON"},
+      {"a megabyte", [](const fs::path& f) { write_text(f, std::string(1 << 20, '[')); }, "64 kB"},
+      {"nested deep", [](const fs::path& f) { write_text(f, std::string(60000, '[')); },
+       "nested deeper"},
   };
+  const auto [x, y] = where(kRoom, kPad);
+  std::ostringstream input;
+  // Twice: what is wrong is told the first time.
+  for (const long press : {kPress, kPress + 10}) {
+    input << press << " down " << x << ' ' << y << '\n'
+          << press + 1 << " up " << x << ' ' << y << '\n';
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeadlessRun run;
@@ -261,16 +281,56 @@ TEST(HostileNotes, AreIgnoredWithOneLineInTheTrace) {
     fs::create_directories(folder);
     write_wav(folder / "r1_s1.wav");
     c.make(folder / "r1_s1.json");
-    run.start_screen(kRoom).frames(2);
+    run.start_screen(kRoom).frames(kFrames).input(input.str());
     ASSERT_EQ(run.run(), 0) << run.stderr_text();
-    std::vector<std::string> lines;
-    for (const Json& call : run.calls(0, "log")) {
+    std::vector<std::pair<long, std::string>> lines;
+    for (const auto& [frame, call] : run.all_calls("log")) {
       const std::string text = call.at("text");
-      if (text.find("r1_s1.json") != std::string::npos) lines.push_back(text);
+      if (text.find("r1_s1.json") != std::string::npos) lines.emplace_back(frame, text);
     }
-    ASSERT_EQ(lines.size(), 1u) << Json(run.calls(0));
-    EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+    ASSERT_EQ(lines.size(), 1U) << run.stderr_text();
+    EXPECT_EQ(lines[0].first, kPress);
+    EXPECT_NE(lines[0].second.find(c.says), std::string::npos) << lines[0].second;
+    for (long f = kPress; f <= kPress + 5; ++f) {
+      EXPECT_EQ(run.frame(f).at("readout").at("name"), kPad) << "frame " << f;
+    }
   }
+}
+
+// Notes are nothing the app needs to start: a folder full of huge ones
+// delays no frame and costs no memory until a loop of one starts, and then
+// only a look at its size. How long the start takes is in bench/figures.sh.
+TEST(HostileNotes, HugeOnesDoNotHoldUpTheStart) {
+  constexpr int kRecordings = 20;
+  HeadlessRun run;
+  const fs::path folder = run.storage() / "recordings";
+  fs::create_directories(folder);
+  const std::string eight_mebibytes(std::size_t{8} << 20, '[');
+  for (int i = 1; i <= kRecordings; ++i) {
+    const std::string name = "r1_s" + std::to_string(i);
+    write_wav(folder / (name + ".wav"));
+    write_text(folder / (name + ".json"), eight_mebibytes);
+  }
+  const auto [x, y] = where(kRoom, kPad);
+  std::ostringstream input;
+  input << kPress << " down " << x << ' ' << y << '\n'
+        << kPress + 1 << " up " << x << ' ' << y << '\n';
+  run.start_screen(kRoom).frames(kFrames).input(input.str());
+  ASSERT_EQ(run.run(), 0) << run.stderr_text();
+  ASSERT_EQ(run.last_frame(), kFrames);
+  EXPECT_EQ(run.frame(1).at("frame"), 1);
+  EXPECT_EQ(run.frame(kPress).at("readout").at("name"), kPad);
+  std::size_t told = 0;
+  for (const auto& [frame, call] : run.all_calls("log")) {
+    told += call.at("text").get<std::string>().find("r1_s1.json") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(told, 1U);
+#if !defined(__SANITIZE_ADDRESS__)
+  rusage usage{};
+  ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss * 1024L, 300L * 1000 * 1000)
+      << "peak of the run, in KB: " << usage.ru_maxrss;
+#endif
 }
 
 }  // namespace

@@ -107,6 +107,28 @@ TEST_F(DeviceMixerTest, RestsAfterASilenceAndSoundsAgainOnPlay) {
   EXPECT_EQ(log_.lines.size(), 1U) << log_.lines.back();  // only the opening line
 }
 
+// The frame loop's pumps keep a made voice's queue topped up on a device, as
+// the library mixes at its own pace.
+TEST_F(DeviceMixerTest, AMadeVoicePlaysOnAndSwapsBetweenPumps) {
+  auto mixer = open(milliseconds(0));
+  ASSERT_TRUE(mixer);
+  auto loop = [](int cycles, double tempo) {
+    auto samples = std::make_shared<const std::vector<int16_t>>(test::noise(cycles * 2400, 5));
+    return MadeLoop{samples, 2400, tempo};  // 50 ms cycles
+  };
+  mixer->play_made(kTone, loop(2, 1), MadeLoop{}, 0);
+  frames_for(*mixer, milliseconds(300));
+  ASSERT_TRUE(mixer->position(kTone));
+  EXPECT_EQ(mixer->position(kTone)->length, 4800);
+  mixer->swap_at_cycle(kTone, loop(3, 2));
+  frames_for(*mixer, milliseconds(300));
+  const auto p = mixer->position(kTone);
+  ASSERT_TRUE(p) << "the queue never ran dry";
+  EXPECT_EQ(p->length, 7200);
+  EXPECT_DOUBLE_EQ(p->tempo, 2);
+  EXPECT_EQ(mixer->busy_voices(), 1);
+}
+
 TEST_F(DeviceMixerTest, ARestOfZeroKeepsTheDeviceRunning) {
   auto mixer = open(milliseconds(0));
   ASSERT_TRUE(mixer);

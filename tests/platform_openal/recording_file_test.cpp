@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "audio_test_support.h"
@@ -108,6 +109,51 @@ TEST(RecordingDecoder, RefusesWhatNoRecordingIsWithAReason) {
     EXPECT_TRUE(decoded.samples.empty());
   }
 }
+
+// A sine at half of full scale, written through libsndfile as floats in
+// each kind of file a user may bring: it must decode at that level, whatever
+// the file stores its samples as.
+struct LevelCase {
+  const char* name;
+  const char* file;
+  int format;
+};
+
+class RecordingLevel : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(RecordingLevel, DecodesAtTheLevelWritten) {
+  const LevelCase& c = GetParam();
+  TempFolder folder;
+  const std::filesystem::path file = folder.path() / c.file;
+  constexpr int kFrames = 48000;
+  std::vector<float> samples(kFrames);
+  for (int i = 0; i < kFrames; ++i) samples[i] = 0.5F * static_cast<float>(std::sin(i * 0.05));
+  SF_INFO info{.samplerate = 48000, .channels = 1, .format = c.format};
+  SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
+  ASSERT_EQ(sf_writef_float(out, samples.data(), kFrames), kFrames);
+  ASSERT_EQ(sf_close(out), 0);
+
+  const DecodedRecording decoded = decode_recording(file);
+  ASSERT_TRUE(decoded.ok()) << decoded.error;
+  ASSERT_GE(decoded.samples.size(), std::size_t{kFrames});
+  int peak = 0;
+  for (const int16_t s : decoded.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  EXPECT_NEAR(peak, 16384, 16384 * 0.05);  // lossy kinds overshoot a little
+  EXPECT_NEAR(test::rms(decoded.samples), 16384 / std::sqrt(2.0), 16384 * 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RecordingLevel,
+    ::testing::Values(LevelCase{"wav_float", "a.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+                      LevelCase{"wav_double", "a.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE},
+                      LevelCase{"wav_16", "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+                      LevelCase{"wav_24", "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+                      LevelCase{"wav_32", "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32},
+                      LevelCase{"flac_16", "a.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                      LevelCase{"flac_24", "a.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+                      LevelCase{"ogg_vorbis", "a.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordingLocator, FirstFolderWinsThenFlacOggWav) {
   TempFolder user;

@@ -8,6 +8,7 @@
 
 #include "data/catalogue.h"
 #include "data/data_error.h"
+#include "data/json_file.h"
 #include "temp_folder.h"
 
 namespace rp {
@@ -157,6 +158,8 @@ class PlacedMixer : public Mixer {
   void stop_all() override { slots.clear(); }
   void set_pitch(int, double) override {}
   void set_gain(int, double, double) override {}
+  void play_made(int, MadeLoop, MadeLoop, int) override {}
+  void swap_at_cycle(int, MadeLoop) override {}
   std::optional<SlotPosition> position(int sound) override {
     const auto it = slots.find(sound);
     return it == slots.end() ? std::nullopt : std::optional<SlotPosition>(it->second);
@@ -243,23 +246,141 @@ TEST_F(ReadoutModel, ALoopWhoseRecordingNeverCameIsForgotten) {
   EXPECT_FALSE(readout.view());
 }
 
-TEST_F(ReadoutModel, AUsersOwnRecordingShowsThePadNameOnly) {
-  sheets.set_user_recording(0, std::nullopt);
-  readout.loop_started(0, "sngs_1");
-  mixer.slots[0] = {1234, 48000, 0.9};
-  readout.update(mixer, &sheets);
-  EXPECT_EQ(readout.to_json().dump(),
-            R"({"name":"sngs_1","meter":null,"bpm":null,"step":0,"steps":0})");
+// Says which sounds play the user's own recording, with the notes the test
+// puts beside it.
+class PlacedUserRecordings : public UserRecordings {
+ public:
+  std::optional<RecordingNotes> playing(int sound) override {
+    ++asked;
+    const auto it = notes.find(sound);
+    return it == notes.end() ? std::nullopt : std::optional<RecordingNotes>(it->second);
+  }
+  std::map<int, RecordingNotes> notes;
+  int asked = 0;
+};
+
+class LogLines : public DebugLog {
+ public:
+  void line(const std::string& text) override { lines.push_back(text); }
+  std::vector<std::string> lines;
+};
+
+RecordingNotes notes_of(std::optional<std::string> text, std::string problem = "") {
+  return {.name = "r1_s1",
+          .file = "recordings/r1_s1.json",
+          .text = std::move(text),
+          .problem = std::move(problem)};
 }
 
-TEST_F(ReadoutModel, AUsersOwnRecordingWithNotesUsesThem) {
-  const Json notes = {{"base", "malfuf"}, {"bpm", 90}, {"cycles", 1}};
-  sheets.set_user_recording(0, sheets.read_entry(notes, "r1_s1.json", "r1_s1"));
-  readout.loop_started(0, "sngs_1");
-  mixer.slots[0] = {24000, 48000, 1.0};
-  readout.update(mixer, &sheets);
-  EXPECT_EQ(readout.to_json().dump(),
-            R"({"name":"Malfuf","meter":"2/4","bpm":90,"step":8,"steps":16})");
+class UserReadoutModel : public ReadoutModel {
+ protected:
+  // A pad starts the loop of sound 0 anew, and it sounds.
+  std::string start_loop() {
+    mixer.stop_all();
+    readout.update(sources());
+    readout.loop_started(0, "sngs_1");
+    mixer.slots[0] = {24000, 48000, 1.0};
+    readout.update(sources());
+    return readout.to_json().dump();
+  }
+  ReadoutSources sources() {
+    return {.mixer = mixer, .sheets = &sheets, .user = &user, .log = &log};
+  }
+  PlacedUserRecordings user;
+  LogLines log;
+};
+
+constexpr const char* kPadNameOnly =
+    R"({"name":"sngs_1","meter":null,"bpm":null,"step":0,"steps":0})";
+constexpr const char* kOwnMalfuf =
+    R"({"name":"Malfuf","meter":"2/4","bpm":125,"step":8,"steps":16})";
+constexpr const char* kNotesMalfuf =
+    R"({"name":"Malfuf","meter":"2/4","bpm":90,"step":8,"steps":16})";
+constexpr const char* kNotes = R"({"base": "malfuf", "bpm": 90, "cycles": 1})";
+
+TEST_F(UserReadoutModel, AUsersOwnRecordingShowsThePadNameOnly) {
+  user.notes[0] = notes_of(std::nullopt);
+  EXPECT_EQ(start_loop(), kPadNameOnly);
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(UserReadoutModel, AUsersOwnRecordingWithNotesUsesThem) {
+  user.notes[0] = notes_of(kNotes);
+  EXPECT_EQ(start_loop(), kNotesMalfuf);
+  EXPECT_TRUE(log.lines.empty());
+}
+
+// What plays is asked once, as the loop first sounds; not in every frame.
+TEST_F(UserReadoutModel, WhatPlaysIsAskedOnceALoop) {
+  start_loop();
+  for (int frame = 0; frame < 10; ++frame) readout.update(sources());
+  EXPECT_EQ(user.asked, 1);
+}
+
+// The app runs on while the user's folder changes: each new loop shows what
+// its recording and notes are when it starts.
+TEST_F(UserReadoutModel, ARecordingOrNotesAddedWhileRunningAreFollowed) {
+  EXPECT_EQ(start_loop(), kOwnMalfuf);
+  user.notes[0] = notes_of(std::nullopt);  // a recording of the user's
+  EXPECT_EQ(start_loop(), kPadNameOnly);
+  user.notes[0] = notes_of(kNotes);  // and notes beside it
+  EXPECT_EQ(start_loop(), kNotesMalfuf);
+  user.notes[0] = notes_of(R"({"base": "malfuf", "bpm": 90)");  // the notes spoilt
+  EXPECT_EQ(start_loop(), kPadNameOnly);
+  EXPECT_EQ(start_loop(), kPadNameOnly);
+  EXPECT_EQ(log.lines.size(), 1U) << "told once, while the notes stay as they are";
+  user.notes[0] = notes_of(kNotes);  // mended
+  EXPECT_EQ(start_loop(), kNotesMalfuf);
+  user.notes.erase(0);  // the recording gone: the app's own plays again
+  EXPECT_EQ(start_loop(), kOwnMalfuf);
+  EXPECT_EQ(log.lines.size(), 1U);
+}
+
+struct UnusableNotes {
+  const char* name;
+  RecordingNotes notes;
+  const char* says;
+};
+
+TEST_F(UserReadoutModel, NotesThatCannotBeUsedShowThePadNameAndOneLine) {
+  const UnusableNotes cases[] = {
+      {"too large", notes_of(std::nullopt, "larger than the 64 kB a notes file may hold"), "64 kB"},
+      {"not a regular file", notes_of(std::nullopt, "is not a regular file"), "not a regular"},
+      {"not JSON", notes_of("{\"base\": "), "not valid JSON"},
+      {"a list", notes_of("[1, 2]"), "expected a JSON object"},
+      {"nested too deep", notes_of(std::string(2000, '[') + std::string(2000, ']')),
+       "nested deeper than 8"},
+      {"deep in an object", notes_of(R"({"base": [[[[[[[[["malfuf"]]]]]]]]]})"), "nested deeper"},
+      {"an unknown base", notes_of(R"({"base": "polka", "bpm": 90, "cycles": 1})"), "polka"},
+  };
+  for (const UnusableNotes& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.lines.clear();
+    user.notes[0] = c.notes;
+    EXPECT_EQ(start_loop(), kPadNameOnly);
+    ASSERT_EQ(log.lines.size(), 1U);
+    EXPECT_NE(log.lines[0].find("r1_s1.json"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find(c.says), std::string::npos) << log.lines[0];
+  }
+}
+
+// Brackets inside strings are text, not nesting.
+TEST(JsonNesting, CountsListsAndObjectsOutsideStrings) {
+  struct Case {
+    const char* text;
+    int depth;
+  };
+  const Case cases[] = {
+      {"1", 0},
+      {"{}", 1},
+      {R"({"a": [1, {"b": 2}]})", 3},
+      {R"({"a": "[[[[{{{{"})", 1},
+      {R"({"a": "\"[[["})", 1},
+      {R"({"a": "\\", "b": [[]]})", 3},
+      {"]]]][", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(json_nesting(c.text, 100), c.depth) << c.text;
+  EXPECT_EQ(json_nesting(std::string(1000, '['), 8), 9) << "stops past the limit";
 }
 
 TEST_F(ReadoutModel, ANewLoopReplacesTheOld) {

@@ -16,6 +16,7 @@ AppWorld::AppWorld() : data_dir_(RP_SOURCE_DATA_DIR) {
   links_ = load_link_table(dir / "links.json");
   settings_ = load_app_settings(dir / "settings.json", std::nullopt, std::nullopt);
   rhythm_sheets_ = RhythmSheets::load(dir / "rhythms.json", sounds_);
+  practice_sheet_ = SheetLayout::load(dir / "practice_sheet.json");
   world_ = std::make_unique<World>(types_, sprites_, layouts_);
   context_ = std::make_unique<HandlerContext>(HandlerContext{.world = *world_,
                                                              .state = state_,
@@ -32,7 +33,7 @@ AppWorld::AppWorld() : data_dir_(RP_SOURCE_DATA_DIR) {
                                                              .sounds = sounds_,
                                                              .links = links_,
                                                              .rhythm_sheets = &rhythm_sheets_});
-  register_all_types(types_, *context_, readout_);
+  register_all_types(types_, *context_, readout_, practice_, practice_sheet_);
   layouts_ = load_layouts(dir, all_screens(), types_, sprites_, catalogue_);
 }
 

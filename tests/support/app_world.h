@@ -10,6 +10,8 @@
 #include "playback/readout.h"
 #include "ports/null_device.h"
 #include "ports/null_mixer.h"
+#include "practice/practice.h"
+#include "practice/sheet_layout.h"
 #include "runtime/world.h"
 
 namespace rp::test {
@@ -58,6 +60,8 @@ class AppWorld {
   LayoutSet layouts_;
   SharedState state_;
   Readout readout_;
+  Practice practice_;
+  SheetLayout practice_sheet_;
   NullMixer mixer_;
   NullHttpClient http_;
   NullSettingsStore store_;

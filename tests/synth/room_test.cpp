@@ -96,8 +96,9 @@ int tail_peaks(const std::vector<float>& ir) {
     }
   }
   int peaks = 0;
-  for (auto k = static_cast<std::size_t>(200 / bin_hz); k < static_cast<std::size_t>(8000 / bin_hz);
-       ++k) {
+  // The lowest bins look at a window that starts at bin 0.
+  const std::size_t first = std::max(static_cast<std::size_t>(200 / bin_hz), span);
+  for (std::size_t k = first; k < static_cast<std::size_t>(8000 / bin_hz); ++k) {
     std::vector<double> around(power.begin() + static_cast<std::ptrdiff_t>(k - span),
                                power.begin() + static_cast<std::ptrdiff_t>(k + span + 1));
     std::nth_element(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(span),

@@ -10,11 +10,32 @@ std::string safe_text(const std::string& text) {
   return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 Call text_value(const std::string& text) { return Call::parse(safe_text(text)); }
+std::int64_t frames_of(const MadeLoop& loop) {
+  return loop.samples ? static_cast<std::int64_t>(loop.samples->size()) : 0;
+}
+// A made loop as the trace shows it: its shape, not its samples.
+Call made_value(const MadeLoop& loop) {
+  return {{"frames", frames_of(loop)}, {"cycle_frames", loop.cycle_frames}, {"tempo", loop.tempo}};
+}
 }  // namespace
 
 void TracingMixer::play(int sound, bool loop, int priority) {
   log_.add({{"op", "play"}, {"sound", sound}, {"loop", loop}, {"priority", priority}});
   inner_.play(sound, loop, priority);
+}
+void TracingMixer::play_made(int sound, MadeLoop loop, MadeLoop intro, int priority) {
+  Call made = made_value(loop);
+  made["intro_frames"] = frames_of(intro);
+  log_.add({{"op", "play"},
+            {"sound", sound},
+            {"loop", true},
+            {"priority", priority},
+            {"made", std::move(made)}});
+  inner_.play_made(sound, std::move(loop), std::move(intro), priority);
+}
+void TracingMixer::swap_at_cycle(int sound, MadeLoop loop) {
+  log_.add({{"op", "swap_at_cycle"}, {"sound", sound}, {"made", made_value(loop)}});
+  inner_.swap_at_cycle(sound, std::move(loop));
 }
 void TracingMixer::stop_all() {
   log_.add({{"op", "stop_all"}});

@@ -11,7 +11,6 @@
 #include "hosts/desktop/command_line.h"
 #include "hosts/desktop/data_paths.h"
 #include "hosts/desktop/desktop_platform.h"
-#include "hosts/desktop/user_recordings.h"
 #include "platform/openal/wav_recorder.h"
 #include "platform/scripted/scripted_http_client.h"
 #include "platform/sdl/user_folder.h"
@@ -101,10 +100,6 @@ int app_main(int argc, char** argv) {
       wav ? std::function<bool(const std::int16_t*, int)>(
                 [&wav](const std::int16_t* s, int n) { return wav->append(s, n); })
           : nullptr);
-  // The user's own recordings replace generated ones, and with them what the
-  // readout knows of them (after attach, so that its log lines are traced).
-  note_user_recordings(app->rhythm_sheets(), app->data().sounds,
-                       recording_folders(storage_dir).front(), *platform->backend_log);
   app->start(o.start_screen);
   const int status = loop.run();
   // Every output is put under its name, or the run says which was lost and

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/strict_text.h"
+#include "practice/practice_settings.h"
 
 namespace rp {
 
@@ -16,6 +17,7 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
   std::string maker;
   std::string store;
   std::string ads;
+  std::string practice;
   cli.add_flag("--headless", options.headless,
                "no window and no audio device; frame-paced by the frame count");
   auto* frames_opt = cli.add_option("--frames", frames, "end after frame N (1 to 2^62)");
@@ -31,6 +33,10 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
   cli.add_option("--ca-file", options.ca_file, "one more trusted certificate authority (PEM)");
   cli.add_option("--http-replies", options.http_replies, "scripted HTTP replies");
   auto* ads_opt = cli.add_option("--ads", ads, "advertising stand-in: loaded, never or after:N");
+  auto* practice_opt = cli.add_option(
+      "--practice", practice,
+      "practice settings for every pad, e.g. bpm=80,count-in=1,click=1,mute=frame+claps,"
+      "skeleton=1,trainer=80:120:4:2 (FROM:TO:STEP:EVERY-N-CYCLES); any subset");
   cli.add_option("--start-screen", options.start_screen, "start on this screen (tests)");
   cli.add_option("--data", options.data_dir, "the data folder");
   cli.add_option("--renderer", options.renderer,
@@ -55,6 +61,14 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
   if (*maker_opt) options.maker_server = maker;
   if (*store_opt) options.store = store;
   if (*ads_opt) options.ads_mode = ads;
+  if (*practice_opt) {
+    PracticeParse parsed = parse_practice(practice);
+    if (!parsed.settings) {
+      std::cerr << "--practice: " << parsed.fault << '\n';
+      return 2;
+    }
+    options.practice = parsed.settings;
+  }
   for (const std::string& shot : shots) {
     const auto colon = shot.find(':');
     const std::string frame = shot.substr(0, colon);

@@ -22,9 +22,13 @@ std::filesystem::path default_data_dir() {
   return RP_SOURCE_DATA_DIR;
 }
 
+std::filesystem::path user_recording_folder(const std::string& user_folder) {
+  return std::filesystem::path(user_folder) / "recordings";
+}
+
 std::vector<std::filesystem::path> recording_folders(const std::string& user_folder) {
   std::vector<std::filesystem::path> folders;
-  if (!user_folder.empty()) folders.emplace_back(std::filesystem::path(user_folder) / "recordings");
+  if (!user_folder.empty()) folders.push_back(user_recording_folder(user_folder));
   std::error_code ec;
   const auto installed = installed_share_dir() / "recordings";
   if (!installed_share_dir().empty() && std::filesystem::is_directory(installed, ec)) {

@@ -2,10 +2,14 @@
 
 #include "hosts/desktop/data_paths.h"
 #include "hosts/desktop/screenshot_file.h"
+#include "hosts/desktop/user_recordings_synth.h"
 #include "overlays/dialog/text_measure.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/ini/ini_settings_store.h"
+#include "platform/ini/practice_file_store.h"
+#include "platform/openal/user_recording_folder.h"
 #include "platform/sdl/sdl_device.h"
+#include "platform/synth_worker/worker_loop_synth.h"
 #include "ports/null_mixer.h"
 #include "ports/system_clock.h"
 
@@ -48,9 +52,22 @@ void add_audio(PlatformBundle& bundle, DesktopHooks& hooks, const PlatformInputs
                     : OpenAlMixer::open_device(sound_config, *bundle.backend_log);
   if (hooks.mixer) {
     bundle.mixer = hooks.mixer;
+    // Asked as a loop starts, so that nothing of the user's is read at start.
+    bundle.user_recordings = std::make_shared<UserRecordingFolder>(
+        hooks.mixer->bank(), user_recording_folder(in.storage_dir));
   } else {
     bundle.mixer = std::make_shared<NullMixer>();
   }
+}
+
+// Practice renders on a worker thread; a headless run waits for each, so
+// that it stays the same run after run.
+void add_synth(PlatformBundle& bundle, const PlatformInputs& in, AudioOutput audio) {
+  const auto delivery = audio == AudioOutput::kLoopback ? WorkerLoopSynth::Delivery::kWait
+                                                        : WorkerLoopSynth::Delivery::kWhenDone;
+  bundle.loop_synth = std::make_shared<UserRecordingsSynth>(
+      WorkerLoopSynth::from_data_folder(in.data_dir, delivery),
+      user_recording_folder(in.storage_dir));
 }
 
 bool add_network(PlatformBundle& bundle, PlatformInputs& in, std::string* error) {
@@ -74,8 +91,10 @@ bool add_network(PlatformBundle& bundle, PlatformInputs& in, std::string* error)
 bool add_shared_backends(PlatformBundle& bundle, DesktopHooks& hooks, PlatformInputs& in,
                          AudioOutput audio, SdlRenderer& text, std::string* error) {
   add_audio(bundle, hooks, in, audio);
+  add_synth(bundle, in, audio);
   if (!add_network(bundle, in, error)) return false;
   bundle.settings = std::make_shared<IniSettingsStore>(in.storage_dir);
+  bundle.practice_store = std::make_shared<PracticeFileStore>(in.storage_dir);
   SdlRenderer* measure_with = &text;
   add_overlays(
       bundle, in.sprites,

@@ -5,6 +5,7 @@
 
 #include "hosts/web/loopback_origin.h"
 #include "platform/web/page_bindings.h"
+#include "practice/practice_settings.h"
 
 namespace rp {
 
@@ -52,6 +53,16 @@ Options options_from_page() {
     }
   }
   if (!o.maker_server) o.maker_server = origin;
+  // A user feature, honoured on every host, so that a teacher can send a link.
+  if (const auto spec = page_query("practice")) {
+    PracticeParse parsed = parse_practice(*spec);
+    if (parsed.settings) {
+      o.practice = parsed.settings;
+    } else {
+      const std::string line = "rhythmpads: practice=" + *spec + " is ignored: " + parsed.fault;
+      rp_device_log(line.data(), static_cast<int>(line.size()));
+    }
+  }
   return o;
 }
 

@@ -19,6 +19,7 @@ struct LoadedSound {
   std::size_t bytes = 0;    // of samples in the buffer
   std::string error;        // empty on success
   std::string note;         // a success worth one log line
+  std::string file;         // the recording it was decoded from, on success
   [[nodiscard]] bool ok() const { return error.empty(); }
 };
 

@@ -9,6 +9,12 @@ namespace {
 // On a device, stop_all's fade is the library's own gain ramp over its next
 // period; the sources stop once that has surely been mixed.
 constexpr auto kDeviceFadeTime = std::chrono::milliseconds(30);
+// A made voice's queue holds this much more than the mix needs next: the
+// resampler reads a few frames beyond the one it plays.
+constexpr std::int64_t kResamplerReach = 64;
+// On a device, how far ahead of the read position a made voice's queue is
+// kept: enough for the frames the library mixes between two pumps (100 ms).
+constexpr std::int64_t kDeviceLeadFrames = 4800;
 
 }  // namespace
 
@@ -43,13 +49,14 @@ std::unique_ptr<OpenAlMixer> OpenAlMixer::open_device(SoundBankConfig sounds, De
 
 OpenAlMixer::OpenAlMixer(std::unique_ptr<OpenAlOutput> output, SoundBankConfig sounds,
                          DebugLog& log, MixerOptions options)
-    : output_(std::move(output)), log_(log), underruns_(output_->queue_ns()), options_(options) {
+    : VoicePool(*this, static_cast<int>(sounds.names.size())),
+      output_(std::move(output)),
+      log_(log),
+      underruns_(output_->queue_ns()),
+      options_(options) {
   output_->make_current();
-  std::size_t count = sounds.names.size();
+  taken_.assign(sounds.names.size(), 0);
   bank_ = std::make_unique<SoundBank>(std::move(sounds), log);
-  pitch_.assign(count, 1.0f);
-  gain_.assign(count, 1.0f);
-  rate_.assign(count, 1.0);
   for (int i = 0; i < options_.voices; ++i) {
     alGetError();
     ALuint source = 0;
@@ -60,12 +67,16 @@ OpenAlMixer::OpenAlMixer(std::unique_ptr<OpenAlOutput> output, SoundBankConfig s
     alSourcef(source, AL_MAX_GAIN, static_cast<float>(kMaxVoiceGain));
     sources_.push_back(source);
   }
-  slots_.resize(sources_.size());
+  held_.assign(sources_.size(), Held{});
+  rates_.assign(sources_.size(), 1.0f);
+  streams_.resize(sources_.size());
   fade_ends_.resize(sources_.size());
+  open_slots();
 }
 
 OpenAlMixer::~OpenAlMixer() {
   output_->make_current();
+  streams_.clear();
   for (ALuint source : sources_) {
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);
@@ -74,130 +85,139 @@ OpenAlMixer::~OpenAlMixer() {
   bank_.reset();  // its buffers go before the context does
 }
 
-void OpenAlMixer::play(int sound, bool loop, int priority) {
-  if (!bank_->known(sound)) return;
+VoiceOutput::Supply OpenAlMixer::take(int sound) {
   output_->make_current();
-  collect_finished();
-  ALuint buffer = bank_->acquire(sound);
-  if (buffer != 0) {
-    start_voice(sound, buffer, loop, priority);
-  } else if (bank_->pending(sound)) {
-    // Starts as soon as the worker has decoded it.
-    waiting_.push_back(WaitingPlay{sound, loop, priority});
-  }
+  const ALuint buffer = bank_->acquire(sound);
+  taken_[sound] = buffer;
+  if (buffer != 0) return Supply::kReady;
+  return bank_->pending(sound) ? Supply::kLater : Supply::kSilence;
 }
 
-void OpenAlMixer::start_waiting() {
-  std::vector<WaitingPlay> still;
-  for (const WaitingPlay& w : waiting_) {
-    if (bank_->pending(w.sound)) {
-      still.push_back(w);
-      continue;
-    }
-    ALuint buffer = bank_->acquire(w.sound);
-    if (buffer != 0) {
-      start_voice(w.sound, buffer, w.loop, w.priority);
-    } else if (bank_->pending(w.sound)) {
-      still.push_back(w);  // evicted again before its turn: asked for anew
-    }
-  }
-  waiting_ = std::move(still);
-}
-
-void OpenAlMixer::start_voice(int sound, ALuint buffer, bool loop, int priority) {
-  int slot = choose_slot(slots_, priority);
-  if (slot < 0) {
-    bank_->release(sound);
-    return;
-  }
-  if (slots_[slot].sound >= 0) end_voice(slot);
-  ALuint source = sources_[slot];
-  alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+void OpenAlMixer::start(int slot, int sound, bool loop, float rate, float gain) {
+  output_->make_current();
+  const ALuint source = sources_[slot];
+  // Queued rather than static, so that a made loop can follow it (follow()).
+  ALuint buffer = taken_[sound];
+  alSourcei(source, AL_BUFFER, 0);
+  alSourceQueueBuffers(source, 1, &buffer);
   alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-  alSourcef(source, AL_PITCH, pitch_[sound]);
-  alSourcef(source, AL_GAIN, gain_[sound]);
+  alSourcef(source, AL_PITCH, rate);
+  alSourcef(source, AL_GAIN, gain);
   wake();
   alSourcePlay(source);
-  slots_[slot] = VoiceSlot{sound, priority, ++started_, false};
+  held_[slot] = Held{sound, buffer};
+  rates_[slot] = rate;
 }
 
-void OpenAlMixer::stop_all() {
+bool OpenAlMixer::follow(int slot, PieceFeed& feed) {
+  if (held_[slot].sound < 0) return false;
   output_->make_current();
-  for (const WaitingPlay& w : waiting_) bank_->give_up(w.sound);
-  waiting_.clear();
-  auto fade_end = std::chrono::steady_clock::now() + kDeviceFadeTime;
-  for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
-    VoiceSlot& slot = slots_[i];
-    if (slot.sound < 0 || slot.fading) continue;
-    if (options_.stop_fade_frames <= 0) {
-      end_voice(i);
-      continue;
-    }
-    // Silent from now on as far as the app can tell; the source itself stops
-    // after the library's gain ramp has taken it to zero.
-    slot.fading = true;
-    fade_ends_[i] = fade_end;
-    alSourcef(sources_[i], AL_GAIN, 0.0f);
-  }
+  return streams_[slot].follow(sources_[slot], held_[slot].buffer, feed, slot);
 }
 
-void OpenAlMixer::set_pitch(int sound, double factor) {
-  const auto value = voice_pitch(factor);
-  if (!bank_->known(sound) || !value) return;
-  const float pitch = *value;
-  pitch_[sound] = pitch;
-  rate_[sound] = std::clamp(factor, 0.0, kMaxVoicePitch);
+void OpenAlMixer::start_made(int slot, PieceFeed& feed, float rate, float gain) {
   output_->make_current();
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].sound == sound && !slots_[i].fading) alSourcef(sources_[i], AL_PITCH, pitch);
-  }
+  const ALuint source = sources_[slot];
+  rates_[slot] = rate;
+  streams_[slot].start(source, feed, slot, stream_lead(slot, 0));
+  alSourcef(source, AL_PITCH, rate);
+  alSourcef(source, AL_GAIN, gain);
+  wake();
+  alSourcePlay(source);
 }
 
-void OpenAlMixer::set_gain(int sound, double gain, double /*fade_ms*/) {
-  const auto clamped = voice_gain(gain);
-  if (!bank_->known(sound) || !clamped) return;
-  const float value = *clamped;
-  gain_[sound] = value;
+void OpenAlMixer::set_slot_rate(int slot, float rate) {
   output_->make_current();
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].sound == sound && !slots_[i].fading) alSourcef(sources_[i], AL_GAIN, value);
-  }
+  alSourcef(sources_[slot], AL_PITCH, rate);
+  rates_[slot] = rate;
 }
 
-std::optional<SlotPosition> OpenAlMixer::position(int sound) {
-  if (!bank_->known(sound)) return std::nullopt;
-  int newest = -1;
-  for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
-    const VoiceSlot& slot = slots_[i];
-    if (slot.sound != sound || slot.fading) continue;
-    if (newest < 0 || slot.started > slots_[newest].started) newest = i;
-  }
-  if (newest < 0) return std::nullopt;
+void OpenAlMixer::set_slot_gain(int slot, float gain) {
   output_->make_current();
-  const ALuint source = sources_[newest];
+  alSourcef(sources_[slot], AL_GAIN, gain);
+}
+
+bool OpenAlMixer::fade_out(const std::vector<int>& slots) {
+  output_->make_current();
+  if (options_.stop_fade_frames <= 0) {
+    for (int slot : slots) stop(slot);
+    return true;
+  }
+  // The source itself stops after the library's gain ramp has taken it to
+  // zero: on a device once that has surely been mixed, on the loopback
+  // device after the next render's first short call.
+  const auto fade_end = std::chrono::steady_clock::now() + kDeviceFadeTime;
+  for (int slot : slots) {
+    fade_ends_[slot] = fade_end;
+    alSourcef(sources_[slot], AL_GAIN, 0.0f);
+  }
+  return false;
+}
+
+bool OpenAlMixer::fade_done(int slot) {
+  return !loopback() && std::chrono::steady_clock::now() >= fade_ends_[slot];
+}
+
+void OpenAlMixer::stop(int slot) {
+  output_->make_current();
+  const ALuint source = sources_[slot];
+  streams_[slot].stop();
+  alSourceStop(source);
+  alSourcei(source, AL_BUFFER, 0);
+  if (held_[slot].sound >= 0) bank_->release(held_[slot].sound);
+  held_[slot] = Held{};
+}
+
+bool OpenAlMixer::ended(int slot) {
+  output_->make_current();
+  ALint state = AL_STOPPED;
+  alGetSourcei(sources_[slot], AL_SOURCE_STATE, &state);
+  return state == AL_STOPPED || state == AL_INITIAL;
+}
+
+std::optional<SlotPlace> OpenAlMixer::place(int slot) {
+  output_->make_current();
+  const ALuint source = sources_[slot];
   ALint state = AL_STOPPED;
   alGetSourcei(source, AL_SOURCE_STATE, &state);
   if (state != AL_PLAYING && state != AL_PAUSED) return std::nullopt;
-  ALint buffer = 0;
+  const ALuint buffer = held_[slot].buffer;
+  if (buffer == 0) return std::nullopt;
   ALint bytes = 0;
   ALint bits = 0;
   ALint channels = 0;
   ALint offset = 0;
-  alGetSourcei(source, AL_BUFFER, &buffer);
-  alGetBufferi(static_cast<ALuint>(buffer), AL_SIZE, &bytes);
-  alGetBufferi(static_cast<ALuint>(buffer), AL_BITS, &bits);
-  alGetBufferi(static_cast<ALuint>(buffer), AL_CHANNELS, &channels);
+  alGetBufferi(buffer, AL_SIZE, &bytes);
+  alGetBufferi(buffer, AL_BITS, &bits);
+  alGetBufferi(buffer, AL_CHANNELS, &channels);
   alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
   const std::int64_t frame_bytes = std::int64_t{bits / 8} * channels;
   if (frame_bytes <= 0) return std::nullopt;
   const std::int64_t length = bytes / frame_bytes;
-  return SlotPosition{std::clamp<std::int64_t>(offset, 0, std::max<std::int64_t>(length - 1, 0)),
-                      length, rate_[sound]};
+  return SlotPlace{std::clamp<std::int64_t>(offset, 0, std::max<std::int64_t>(length - 1, 0)),
+                   length};
 }
 
-bool OpenAlMixer::waiting(int sound) {
-  return std::any_of(waiting_.begin(), waiting_.end(),
-                     [sound](const WaitingPlay& w) { return w.sound == sound; });
+std::optional<std::int64_t> OpenAlMixer::played(int slot) {
+  if (!streams_[slot].active()) return std::nullopt;
+  output_->make_current();
+  const std::int64_t played = streams_[slot].played();
+  if (played < 0) return std::nullopt;  // the recording it follows still plays
+  return played;
+}
+
+std::int64_t OpenAlMixer::stream_lead(int slot, std::int64_t frames) const {
+  // Loopback: what the next render mixes. Device: what the library may mix
+  // before the next pump.
+  const std::int64_t output = loopback() ? frames : kDeviceLeadFrames;
+  return static_cast<std::int64_t>(std::ceil(static_cast<double>(output) * rates_[slot])) +
+         kResamplerReach;
+}
+
+void OpenAlMixer::top_up_streams(std::int64_t frames) {
+  for (std::size_t i = 0; i < streams_.size(); ++i) {
+    if (streams_[i].active()) streams_[i].top_up(stream_lead(static_cast<int>(i), frames));
+  }
 }
 
 void OpenAlMixer::preload(const std::vector<int>& sounds) {
@@ -208,9 +228,10 @@ void OpenAlMixer::preload(const std::vector<int>& sounds) {
 void OpenAlMixer::pump() {
   output_->make_current();
   bank_->pump();
-  if (!waiting_.empty()) start_waiting();
+  start_waiting();
   if (!loopback()) {
-    end_fading_voices(true);
+    top_up_streams(0);
+    end_fades(false);
     if (!resting_) watch_output();
   }
   collect_finished();
@@ -257,52 +278,17 @@ void OpenAlMixer::render(int16_t* out, int frames) {
     std::fill(out, out + frames, int16_t{0});
     return;
   }
+  top_up_streams(frames);
   int done = 0;
   if (any_fading()) {
     // The library ramps a gain change across one render call, so the first
     // short call takes the stopped voices to zero; they end right after it.
     done = std::min(frames, options_.stop_fade_frames);
     output_->render(out, done);
-    end_fading_voices(false);
+    end_fades(true);
   }
   output_->render(out + done, frames - done);
   collect_finished();
-}
-
-int OpenAlMixer::busy_voices() {
-  collect_finished();
-  return static_cast<int>(
-      std::count_if(slots_.begin(), slots_.end(), [](const VoiceSlot& s) { return s.sound >= 0; }));
-}
-
-void OpenAlMixer::collect_finished() {
-  for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
-    if (slots_[i].sound < 0 || slots_[i].fading) continue;
-    ALint state = AL_STOPPED;
-    alGetSourcei(sources_[i], AL_SOURCE_STATE, &state);
-    if (state == AL_STOPPED || state == AL_INITIAL) end_voice(i);
-  }
-}
-
-void OpenAlMixer::end_voice(int slot) {
-  ALuint source = sources_[slot];
-  alSourceStop(source);
-  alSourcei(source, AL_BUFFER, 0);
-  bank_->release(slots_[slot].sound);
-  slots_[slot] = VoiceSlot{};
-}
-
-void OpenAlMixer::end_fading_voices(bool only_expired) {
-  auto now = std::chrono::steady_clock::now();
-  for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
-    if (!slots_[i].fading) continue;
-    if (only_expired && now < fade_ends_[i]) continue;
-    end_voice(i);
-  }
-}
-
-bool OpenAlMixer::any_fading() const {
-  return std::any_of(slots_.begin(), slots_.end(), [](const VoiceSlot& s) { return s.fading; });
 }
 
 }  // namespace rp

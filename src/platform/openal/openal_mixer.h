@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "platform/openal/openal_output.h"
+#include "platform/openal/openal_stream.h"
 #include "platform/openal/sound_bank.h"
 #include "platform/openal/underrun_counter.h"
 #include "ports/device.h"
-#include "ports/mixer.h"
-#include "ports/voice_slots.h"
+#include "ports/voice_output.h"
+#include "ports/voice_pool.h"
 
 namespace rp {
 
@@ -27,9 +28,10 @@ struct MixerOptions {
   std::chrono::milliseconds rest_after_silence{2000};
 };
 
-// The Mixer on OpenAL Soft: a pool of sources playing static buffers from a
-// SoundBank. All calls come from one thread, the frame loop's.
-class OpenAlMixer : public Mixer {
+// The Mixer on OpenAL Soft: the voice pool over sources that play static
+// buffers from a SoundBank (recordings) or queues of buffers (made voices).
+// All calls come from one thread, the frame loop's.
+class OpenAlMixer : public VoicePool, private VoiceOutput {
  public:
   // Headless: the loopback device, mixed only by render(); a play() of a
   // sound not decoded yet waits for the decode worker, so that it sounds from
@@ -48,25 +50,17 @@ class OpenAlMixer : public Mixer {
   OpenAlMixer(const OpenAlMixer&) = delete;
   OpenAlMixer& operator=(const OpenAlMixer&) = delete;
 
-  void play(int sound, bool loop, int priority) override;
-  void stop_all() override;
-  // Negative factors play as 0 (frozen), NaN is ignored, the top is 16.
-  void set_pitch(int sound, double factor) override;
-  // Clamped to [0, 4]; NaN is ignored. `fade_ms` is not used: the change is
-  // immediate, and OpenAL smooths it over the next mixed block.
-  void set_gain(int sound, double gain, double fade_ms) override;
-  // The source's own read position: exact on the loopback device; on a
-  // device it leads what is heard by the output latency.
-  std::optional<SlotPosition> position(int sound) override;
-  // Pressed while its recording was still decoding.
-  bool waiting(int sound) override;
+  // Gain: `fade_ms` is not used; the change is immediate, and OpenAL smooths
+  // it over the next mixed block. Position: the source's own read position,
+  // exact on the loopback device; on a device it leads what is heard by the
+  // output latency.
 
   // Decodes these sounds in the background.
   void preload(const std::vector<int>& sounds);
   // Once a frame: buffers for background decodes, finished one-shot voices,
-  // and (on a device) the end of stop_all's fades, a look at whether the
-  // output queue ran dry since the last frame (each time it did is logged),
-  // and the rest of a silent device.
+  // and (on a device) the made voices' queues, the end of stop_all's fades,
+  // a look at whether the output queue ran dry since the last frame (each
+  // time it did is logged), and the rest of a silent device.
   void pump();
   // Loopback: mixes the next `frames` mono 16-bit samples at 48 000 Hz. Voices
   // started since the last call begin at out[0]. A device mixer writes zeros.
@@ -80,27 +74,39 @@ class OpenAlMixer : public Mixer {
   // Device: how much audio it has mixed since it opened, in ns (its clock).
   [[nodiscard]] std::optional<std::int64_t> mixed_ns() const { return output_->mixed_ns(); }
   [[nodiscard]] std::string description() const { return output_->description(); }
-  // Voices holding a sound, including those still fading out.
-  [[nodiscard]] int busy_voices();
   [[nodiscard]] SoundBank& bank() { return *bank_; }
 
  private:
   OpenAlMixer(std::unique_ptr<OpenAlOutput> output, SoundBankConfig sounds, DebugLog& log,
               MixerOptions options);
-  struct WaitingPlay {
-    int sound;
-    bool loop;
-    int priority;
-  };
-  void start_voice(int sound, ALuint buffer, bool loop, int priority);
-  void start_waiting();
-  void collect_finished();
+  // The voice output.
+  [[nodiscard]] int slot_count() const override { return static_cast<int>(sources_.size()); }
+  [[nodiscard]] bool known(int sound) const override { return bank_->known(sound); }
+  Supply take(int sound) override;
+  [[nodiscard]] bool pending(int sound) const override { return bank_->pending(sound); }
+  void release(int sound) override { bank_->release(sound); }
+  void give_up(int sound) override { bank_->give_up(sound); }
+  void start(int slot, int sound, bool loop, float rate, float gain) override;
+  void start_made(int slot, PieceFeed& feed, float rate, float gain) override;
+  // Only a recording at 48 000 Hz: a queue holds one format.
+  bool follow(int slot, PieceFeed& feed) override;
+  void set_slot_rate(int slot, float rate) override;
+  void set_slot_gain(int slot, float gain) override;
+  bool fade_out(const std::vector<int>& slots) override;
+  [[nodiscard]] bool fade_done(int slot) override;
+  void stop(int slot) override;
+  [[nodiscard]] bool ended(int slot) override;
+  std::optional<SlotPlace> place(int slot) override;
+  std::optional<std::int64_t> played(int slot) override;
+
+  // Frames of a made voice's pieces that must wait in its queue before the
+  // library mixes `frames` of output (loopback) or runs until the next pump.
+  [[nodiscard]] std::int64_t stream_lead(int slot, std::int64_t frames) const;
+  // Queues every made voice's pieces ahead of what the library mixes next.
+  void top_up_streams(std::int64_t frames);
   void watch_output();
   void rest_when_silent();
   void wake();
-  void end_voice(int slot);
-  void end_fading_voices(bool only_expired);
-  [[nodiscard]] bool any_fading() const;
 
   std::unique_ptr<OpenAlOutput> output_;
   DebugLog& log_;
@@ -108,13 +114,16 @@ class OpenAlMixer : public Mixer {
   std::unique_ptr<SoundBank> bank_;
   MixerOptions options_;
   std::vector<ALuint> sources_;
-  std::vector<VoiceSlot> slots_;
+  // The recording a slot plays, whose buffer it holds from the bank.
+  struct Held {
+    int sound = -1;
+    ALuint buffer = 0;
+  };
+  std::vector<Held> held_;             // per slot
+  std::vector<float> rates_;           // per slot: the rate it plays at
+  std::vector<OpenAlStream> streams_;  // per slot: a made voice's queue
+  std::vector<ALuint> taken_;          // per sound: the buffer take() found
   std::vector<std::chrono::steady_clock::time_point> fade_ends_;
-  std::vector<float> pitch_;
-  std::vector<float> gain_;
-  std::vector<double> rate_;          // pitch_ before its rounding to float
-  std::vector<WaitingPlay> waiting_;  // pressed before their decode was done
-  std::uint64_t started_ = 0;
   std::chrono::steady_clock::time_point last_busy_ = std::chrono::steady_clock::now();
   bool resting_ = false;
 };

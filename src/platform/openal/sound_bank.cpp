@@ -58,6 +58,10 @@ bool SoundBank::resident(int sound) const {
   return known(sound) && entries_[sound].state == State::kResident;
 }
 
+std::filesystem::path SoundBank::decoded_file(int sound) const {
+  return resident(sound) ? entries_[sound].file : std::filesystem::path();
+}
+
 LoadedSound SoundBank::upload(int sound, const DecodedRecording& recording) const {
   // The context is the process's current one unless this thread has its own,
   // which it drops again: a thread that ends holding one leaks it.
@@ -107,6 +111,7 @@ LoadedSound SoundBank::load(int sound) const {
   }
   LoadedSound loaded = upload(sound, recording);
   if (!recording.note.empty()) loaded.note = label + file->string() + " " + recording.note;
+  if (loaded.ok()) loaded.file = file->string();
   return loaded;
 }
 
@@ -156,6 +161,7 @@ void SoundBank::install(int sound, LoadedSound loaded) {
   entry.state = State::kResident;
   entry.buffer = loaded.buffer;
   entry.bytes = loaded.bytes;
+  entry.file = std::move(loaded.file);
   entry.last_use = ++use_clock_;
   resident_bytes_ += entry.bytes;
 }

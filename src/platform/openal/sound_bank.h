@@ -63,6 +63,9 @@ class SoundBank {
   void give_up(int sound);
 
   [[nodiscard]] bool resident(int sound) const;
+  // The file that the buffer of `sound` was decoded from; empty when it has
+  // no buffer.
+  [[nodiscard]] std::filesystem::path decoded_file(int sound) const;
   [[nodiscard]] std::size_t resident_bytes() const { return resident_bytes_; }
   // Blocks until the worker has nothing left to do (tests, benchmarks).
   void wait_for_worker();
@@ -78,6 +81,7 @@ class SoundBank {
     std::string problem;
     bool reported = false;
     bool wanted = false;  // a press waits for it
+    std::filesystem::path file;
   };
 
   // On the worker thread: reads only the immutable configuration.

@@ -8,18 +8,6 @@
 #include "platform/sdl/surface_blend.h"
 
 namespace rp {
-namespace {
-
-// A frame over the backdrop opens with two calls, its background and the
-// backdrop; the calls after them are what it draws over the backdrop.
-constexpr std::size_t kLeadCalls = 2;
-constexpr std::size_t kFramePixels = std::size_t{kDesignWidth} * kDesignHeight;
-
-std::size_t calls_after_lead(const DrawList& list) {
-  return list.calls().size() >= kLeadCalls ? list.calls().size() - kLeadCalls : 0;
-}
-
-}  // namespace
 
 std::unique_ptr<SoftwareCanvas> SoftwareCanvas::make(DrawingKit kit, SDL_Window* window,
                                                      std::string* error) {
@@ -46,7 +34,7 @@ bool SoftwareCanvas::make_backdrop(int content_height, bool* frame_moved) {
   // the next frame, which is drawn whatever it holds.
   point_canvas_at(frame_->pixels);
   *frame_moved = true;
-  painted_over_backdrop_ = false;
+  changes_.painted_apart();
   forget_saved();
   // Whole bands of frame height, so that drawing it band by band never
   // draws a row twice.
@@ -82,17 +70,13 @@ void SoftwareCanvas::draw_frame(const FrameToDraw& frame, const Backdrop& backdr
   SDL_RenderFlush(renderer_);
   if (!paint_over_backdrop(frame, backdrop)) {
     restore_saved();
-    painted_over_backdrop_ = false;
+    changes_.painted_apart();
     point_canvas_at(frame_->pixels);
     paint(frame.list);
   }
   if (framebuffer_ && frame.picture_lost) framebuffer_->picture_lost();
   present(backdrop);
-  if (painted_over_backdrop_) {
-    std::swap(footprints_, shown_footprints_);
-  } else {
-    shown_footprints_.clear();
-  }
+  changes_.shown();
 }
 
 void SoftwareCanvas::keep_frame() {
@@ -111,138 +95,56 @@ bool SoftwareCanvas::paint_over_backdrop(const FrameToDraw& frame, const Backdro
   const std::vector<DrawCall>& calls = list.calls();
   if (!backdrop_rows_ || backdrop_rows_->pitch != canvas_->pitch || calls.size() < kLeadCalls ||
       calls[0].op != Op::kBackground || calls[1].op != Op::kBackdrop ||
-      calls[1].id != backdrop.version) {
+      calls[1].id != backdrop.version || !changes_.measure(list, shapes_)) {
     return false;
   }
-  // Saving and restoring an area costs two copies of it: past a quarter of
-  // the frame (a fade, a dialog) one copy of the whole frame is cheaper, and
-  // the saved pixels stay small.
-  const SDL_Rect whole{0, 0, kDesignWidth, kDesignHeight};
-  footprints_.clear();
-  std::size_t covered = 0;
-  for (std::size_t i = kLeadCalls; i < calls.size(); ++i) {
-    if (calls[i].op == Op::kBackground || calls[i].op == Op::kBackdrop) return false;
-    SDL_Rect box;
-    if (const SDL_Rect area = footprint(list, calls[i]);
-        SDL_IntersectRect(&area, &whole, &box) == SDL_FALSE) {
-      box = SDL_Rect{};
-    }
-    footprints_.push_back(box);
-    covered += static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h);
-    if (covered > kFramePixels / 4) return false;
-  }
   const int top = backdrop_top(calls[1].x);
-  if (repaint_in_place(frame, backdrop, top)) return true;
+  if (const std::vector<PixelArea>* bands =
+          changes_.repaint_bands(frame, backdrop.version, top, saved_pixels_.size(), shapes_)) {
+    repaint_in_place(list, *bands, top);
+    return true;
+  }
   restore_saved();
-  saved_pixels_.reserve(covered);
+  saved_pixels_.reserve(changes_.covered());
   if (framebuffer_) {
     framebuffer_->note_backdrop(*backdrop_rows_, backdrop_height_, backdrop.version, top);
   }
-  painted_over_backdrop_ = true;
-  painted_top_ = top;
-  painted_version_ = backdrop.version;
+  changes_.painted_over(top, backdrop.version);
   point_canvas_at(pixel_row(*backdrop_rows_, top));
   skip_clear();  // the backdrop covers the whole frame
   for (std::size_t i = kLeadCalls; i < calls.size(); ++i) {
     // Saved before the call lands: restoring in reverse order then gives
     // back the backdrop's own pixels wherever calls overlap.
-    save_area(footprints_[i - kLeadCalls], top);
+    save_area(changes_.footprint(i - kLeadCalls), top);
     paint_call(list, calls[i], *this);
   }
-  if (framebuffer_) note_changes(frame);
+  if (framebuffer_) changes_.note_changes(frame, shapes_);
   return true;
 }
 
-// A frame over the same backdrop rows as the frame on the canvas, whose
-// calls differ only between a shared start and end, is drawn in place: the
-// areas the changed calls cover, this frame's and the last one's, get their
-// backdrop pixels back and every call over them is drawn again, clipped to
-// them. Elsewhere the pixels are already this frame's. A playing loop's
-// readout then redraws a few of its cells, not the whole frame.
-bool SoftwareCanvas::repaint_in_place(const FrameToDraw& frame, const Backdrop& backdrop, int top) {
-  const std::vector<DrawCall>& calls = frame.list.calls();
-  if (!frame.last_on_show || !painted_over_backdrop_ || painted_top_ != top ||
-      painted_version_ != backdrop.version ||
-      shown_footprints_.size() != calls_after_lead(frame.last) ||
-      saved_pixels_.size() > kFramePixels / 2) {
-    return false;
-  }
-  note_changed_areas(frame.list.shared_with(frame.last, kLeadCalls));
-  bands_.clear();
-  for (const SDL_Rect& r : changed_areas_) bands_.push_back(PixelArea{r.x, r.y, r.w, r.h});
-  merge_into_bands(bands_);
-  // Clipping must not change a call's pixels: it does not for fills, words
-  // and sprites copied at their own size, but would for scaled sprites.
-  for (std::size_t i = kLeadCalls; i < calls.size(); ++i) {
-    if (clips_exactly(calls[i])) continue;
-    const SDL_Rect& box = footprints_[i - kLeadCalls];
-    for (const PixelArea& band : bands_) {
-      const SDL_Rect area{band.x, band.y, band.w, band.h};
-      if (SDL_HasIntersection(&box, &area) == SDL_TRUE) return false;
-    }
-  }
-  for (const PixelArea& band : bands_) {
+// Each band gets its backdrop pixels back and every call over it is drawn
+// again, clipped to it. Elsewhere the pixels are already this frame's. A
+// playing loop's readout then redraws a few of its cells, not the whole
+// frame.
+void SoftwareCanvas::repaint_in_place(const DrawList& list, const std::vector<PixelArea>& bands,
+                                      int top) {
+  const std::vector<DrawCall>& calls = list.calls();
+  for (const PixelArea& band : bands) {
     const SDL_Rect area{band.x, band.y, band.w, band.h};
-    restore_saved_within(area);
+    restore_saved_within(area, top);
     SDL_RenderSetClipRect(renderer_, &area);
     SDL_SetClipRect(canvas_.get(), &area);
     for (std::size_t i = kLeadCalls; i < calls.size(); ++i) {
       SDL_Rect part;
-      if (SDL_IntersectRect(&footprints_[i - kLeadCalls], &area, &part) == SDL_FALSE) continue;
+      const SDL_Rect& box = changes_.footprint(i - kLeadCalls);
+      if (SDL_IntersectRect(&box, &area, &part) == SDL_FALSE) continue;
       save_area(part, top);
-      paint_call(frame.list, calls[i], *this);
+      paint_call(list, calls[i], *this);
     }
     SDL_RenderFlush(renderer_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetClipRect(canvas_.get(), nullptr);
   }
-  return true;
-}
-
-bool SoftwareCanvas::clips_exactly(const DrawCall& call) const {
-  if (call.op != DrawCall::Op::kSprite) return true;
-  const auto sprite = static_cast<int>(call.id);
-  return kit_.sprites.solid(sprite) ||
-         kit_.sprites.unscaled_at(sprite, pixel_rect(call.x, call.y, call.w, call.h));
-}
-
-// Where a frame and the last one may differ over the same backdrop rows:
-// calls alike at the start and the end give the same pixels, but where a
-// changed call between them lies, in either frame.
-void SoftwareCanvas::note_changed_areas(const DrawList::Shared& shared) {
-  changed_areas_.clear();
-  still_areas_.clear();
-  for (const std::vector<SDL_Rect>* boxes : {&footprints_, &shown_footprints_}) {
-    changed_areas_.insert(changed_areas_.end(), boxes->begin() + static_cast<long>(shared.head),
-                          boxes->end() - static_cast<long>(shared.tail));
-  }
-}
-
-// What the window needs to redo only what a frame drawn over the backdrop
-// changed.
-void SoftwareCanvas::note_changes(const FrameToDraw& frame) {
-  const std::vector<DrawCall>& calls = frame.list.calls();
-  const std::size_t drawn = calls.size() - kLeadCalls;
-  DrawList::Shared shared = frame.list.shared_with(frame.last, kLeadCalls);
-  if (shown_footprints_.size() != calls_after_lead(frame.last)) {
-    shared = DrawList::Shared{};  // not drawn so: all changed
-  }
-  note_changed_areas(shared);
-  // An opaque call across the whole width with only alike calls after it
-  // shows the same rows wherever the backdrop scrolled.
-  for (std::size_t i = drawn - shared.tail; i < drawn; ++i) {
-    const SDL_Rect& box = footprints_[i];
-    if (box.x == 0 && box.w == kDesignWidth && covers(calls[i + kLeadCalls])) {
-      still_areas_.push_back(box);
-    }
-  }
-}
-
-// The call leaves none of what lay under it showing.
-bool SoftwareCanvas::covers(const DrawCall& call) const {
-  if (alpha_byte(call.alpha) != 255) return false;
-  if (call.op == DrawCall::Op::kFill) return true;
-  return call.op == DrawCall::Op::kSprite && kit_.sprites.opaque(static_cast<int>(call.id));
 }
 
 void SoftwareCanvas::point_canvas_at(void* pixels) {
@@ -254,24 +156,6 @@ void SoftwareCanvas::point_canvas_at(void* pixels) {
 int SoftwareCanvas::backdrop_top(double view_y) const {
   return std::clamp(static_cast<int>(std::lround(view_y)), 0,
                     std::max(0, backdrop_height_ - kDesignHeight));
-}
-
-// The frame pixels a call may change.
-SDL_Rect SoftwareCanvas::footprint(const DrawList& list, const DrawCall& call) {
-  switch (call.op) {
-    case DrawCall::Op::kSprite:
-    case DrawCall::Op::kFill:
-      return pixel_rect(call.x, call.y, call.w, call.h);
-    case DrawCall::Op::kText: {
-      const TextStyle style = list.style_of(call);
-      const TextTexture* text = kit_.text.get(list.text_of(call), style);
-      return text == nullptr ? SDL_Rect{} : text_rect(*text, call.x, call.y, style.align);
-    }
-    case DrawCall::Op::kBackground:
-    case DrawCall::Op::kBackdrop:
-      break;
-  }
-  return SDL_Rect{0, 0, kDesignWidth, kDesignHeight};
 }
 
 // `box` lies inside the frame.
@@ -287,11 +171,11 @@ void SoftwareCanvas::save_area(SDL_Rect box, int top) {
   saved_.push_back({box, at});
 }
 
-// Undoes the saved areas within `area` (frame pixels) only, so that it
-// holds the backdrop's own pixels again.
-void SoftwareCanvas::restore_saved_within(const SDL_Rect& area) {
+// Undoes the saved areas within `area` (frame pixels over the rows from
+// `top` on) only, so that it holds the backdrop's own pixels again.
+void SoftwareCanvas::restore_saved_within(const SDL_Rect& area, int top) {
   SDL_Rect rows = area;
-  rows.y += painted_top_;
+  rows.y += top;
   for (auto saved = saved_.rbegin(); saved != saved_.rend(); ++saved) {
     SDL_Rect part;
     if (SDL_IntersectRect(&saved->rect, &rows, &part) == SDL_FALSE) continue;
@@ -328,9 +212,9 @@ void SoftwareCanvas::present(const Backdrop& backdrop) {
   }
   SDL_RenderFlush(renderer_);
   std::string error;
-  const FrameMakeup makeup{painted_over_backdrop_, painted_top_, backdrop.version, footprints_,
-                           changed_areas_,         still_areas_};
-  if (!framebuffer_->present(*canvas_, makeup, &error)) kit_.errors.note(error);
+  if (!framebuffer_->present(*canvas_, changes_.makeup(backdrop.version), &error)) {
+    kit_.errors.note(error);
+  }
 }
 
 SurfacePtr SoftwareCanvas::read_frame() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/call_shapes.h"
+#include "platform/sdl/frame_changes.h"
 #include "platform/sdl/frame_scaler.h"
 #include "platform/sdl/sdl_drawing.h"
 #include "platform/sdl/window_framebuffer.h"
@@ -22,7 +24,8 @@ namespace rp {
 // at `frame_`'s own pixels or, when a frame starts from the backdrop,
 // straight at the backdrop's visible rows in `backdrop_rows_`. Then the
 // frame costs no copy: what it draws over the backdrop is saved first and
-// put back before the next frame.
+// put back before the next frame. Which areas a frame must repaint, and what
+// the window must send, FrameChanges works out; this class paints.
 class SoftwareCanvas final : public SdlDrawing {
  public:
   // `window`: nullptr headless. nullptr with *error set on failure.
@@ -37,19 +40,14 @@ class SoftwareCanvas final : public SdlDrawing {
   SurfacePtr read_frame() override;
 
  private:
-  explicit SoftwareCanvas(DrawingKit kit) : SdlDrawing(kit) {}
+  explicit SoftwareCanvas(DrawingKit kit) : SdlDrawing(kit), shapes_(kit) {}
 
   bool paint_over_backdrop(const FrameToDraw& frame, const Backdrop& backdrop);
-  bool repaint_in_place(const FrameToDraw& frame, const Backdrop& backdrop, int top);
+  void repaint_in_place(const DrawList& list, const std::vector<PixelArea>& bands, int top);
   void point_canvas_at(void* pixels);
   [[nodiscard]] int backdrop_top(double view_y) const;
-  SDL_Rect footprint(const DrawList& list, const DrawCall& call);
-  [[nodiscard]] bool clips_exactly(const DrawCall& call) const;
-  [[nodiscard]] bool covers(const DrawCall& call) const;
-  void note_changed_areas(const DrawList::Shared& shared);
-  void note_changes(const FrameToDraw& frame);
   void save_area(SDL_Rect box, int top);
-  void restore_saved_within(const SDL_Rect& area);
+  void restore_saved_within(const SDL_Rect& area, int top);
   void restore_saved();
   void forget_saved();
   void present(const Backdrop& backdrop);
@@ -70,17 +68,8 @@ class SoftwareCanvas final : public SdlDrawing {
   };
   std::vector<SavedArea> saved_;
   std::vector<Uint32> saved_pixels_;
-  std::vector<SDL_Rect> footprints_;  // of the frame being drawn
-  // The frame on the canvas was drawn over the backdrop's rows from
-  // painted_top_ on, the drawing painted_version_ of the backdrop.
-  bool painted_over_backdrop_ = false;
-  int painted_top_ = 0;
-  std::uint64_t painted_version_ = 0;
-  std::vector<PixelArea> bands_;  // what a frame drawn in place redraws
-  // For the window: the footprints of the frame on show, and what changed.
-  std::vector<SDL_Rect> shown_footprints_;
-  std::vector<SDL_Rect> changed_areas_;
-  std::vector<SDL_Rect> still_areas_;
+  KitCallShapes shapes_;
+  FrameChanges changes_;
 };
 
 }  // namespace rp

@@ -7,28 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/frame_changes.h"
 #include "platform/sdl/frame_scaler.h"
 #include "platform/sdl/sdl_handles.h"
 
 namespace rp {
-
-// How a frame drawn in software came about, so that the window redoes only
-// what changed.
-struct FrameMakeup {
-  // The frame is the backdrop's rows from `backdrop_top` down with `areas`
-  // (design pixels) drawn over them.
-  bool over_backdrop = false;
-  int backdrop_top = 0;
-  std::uint64_t backdrop_version = 0;
-  std::span<const SDL_Rect> areas;
-  // Of those, with the last frame's: what may differ from the last frame
-  // when the backdrop stayed put.
-  std::span<const SDL_Rect> changed;
-  // Full rows that an opaque call covers just as in the last frame, with
-  // the same calls over it: they hold the same pixels wherever the
-  // backdrop went.
-  std::span<const SDL_Rect> still;
-};
 
 // Shows a design frame letterboxed in a window through the window's own
 // framebuffer (shared memory on X11), with no GL and no renderer: the

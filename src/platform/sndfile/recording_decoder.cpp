@@ -17,6 +17,30 @@ struct SndfileCloser {
   void operator()(SNDFILE* file) const { sf_close(file); }
 };
 
+// Float and double files hold samples on a scale of ±1, which libsndfile
+// hands out unscaled as shorts (silence); they are read as floats and scaled
+// here, at their own level. Every other kind is read as shorts directly.
+bool holds_floats(const SF_INFO& info) {
+  const int kind = info.format & SF_FORMAT_SUBMASK;
+  return kind == SF_FORMAT_FLOAT || kind == SF_FORMAT_DOUBLE;
+}
+
+int16_t to_short(float sample) {
+  if (!(sample > -1.0F)) return -32768;  // NaN too
+  if (sample >= 1.0F) return 32767;
+  return static_cast<int16_t>(std::lround(sample * 32767.0F));
+}
+
+// Up to `frames` frames of `channels` samples as shorts into `out`.
+sf_count_t read_frames(SNDFILE* file, bool floats, int channels, sf_count_t frames,
+                       std::vector<float>& scratch, int16_t* out) {
+  if (!floats) return sf_readf_short(file, out, frames);
+  scratch.resize(static_cast<std::size_t>(frames * channels));
+  const sf_count_t got = sf_readf_float(file, scratch.data(), frames);
+  for (sf_count_t i = 0; i < got * channels; ++i) out[i] = to_short(scratch[i]);
+  return got;
+}
+
 int16_t average(const int16_t* frame, int channels) {
   int sum = 0;
   for (int c = 0; c < channels; ++c) sum += frame[c];
@@ -59,6 +83,11 @@ DecodedRecording decode_recording(const std::filesystem::path& file, const Decod
   const auto by_time = static_cast<std::size_t>(std::floor(limits.max_seconds * info.samplerate));
   const std::size_t max_frames = std::min(by_time, limits.max_bytes / sizeof(int16_t));
   std::vector<int16_t> chunk(static_cast<std::size_t>(kChunkFrames * info.channels));
+  const bool floats = holds_floats(info);
+  std::vector<float> scratch;
+  const auto read = [&](sf_count_t frames) {
+    return read_frames(handle.get(), floats, info.channels, frames, scratch, chunk.data());
+  };
   // An honest header saves the copies of growing; a lying one costs at most
   // the bound, and only in address space until samples are written.
   if (info.frames > 0) {
@@ -69,11 +98,11 @@ DecodedRecording decode_recording(const std::filesystem::path& file, const Decod
     const std::size_t room = max_frames - result.samples.size();
     if (room == 0) {
       // Over the bound only if anything follows.
-      cut = sf_readf_short(handle.get(), chunk.data(), 1) > 0;
+      cut = read(1) > 0;
       break;
     }
     const sf_count_t want = std::min<sf_count_t>(kChunkFrames, static_cast<sf_count_t>(room));
-    const sf_count_t got = sf_readf_short(handle.get(), chunk.data(), want);
+    const sf_count_t got = read(want);
     if (got <= 0) break;  // the end, or as far as a cut file goes
     const std::size_t needed = result.samples.size() + static_cast<std::size_t>(got);
     if (needed > result.samples.capacity()) {

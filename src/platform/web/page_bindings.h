@@ -38,6 +38,7 @@ void rp_audio_name(int sound, const char* name, int name_len);
 void rp_audio_preload(const int* sounds, int count);
 void rp_audio_play(int voice, int sound, int loop, double rate, double gain);
 void rp_audio_stop_all();
+void rp_audio_stop(int voice);  // ends one voice with a short ramp
 void rp_audio_rate(int voice, double rate);
 void rp_audio_gain(int voice, double gain);
 int rp_audio_take_ended(int* voices, int capacity);  // one-shot voices that ended
@@ -46,6 +47,21 @@ int rp_audio_take_ended(int* voices, int capacity);  // one-shot voices that end
 int rp_audio_position(int voice, double* frame, double* length);
 // 1 while a voice waits for its recording to be fetched or decoded.
 int rp_audio_waiting(int voice);
+// A made voice: it starts silent, and plays the pieces given below.
+void rp_audio_start_made(int voice, double rate, double gain);
+// From frame `at` of the made voice on (counted at its rate from its start),
+// it plays `samples` (mono, 16-bit, 48 000 Hz, `length` frames) from frame
+// `begin`, looped when `loop` (back to the start at the end), in place of
+// what it played before.
+void rp_audio_made_piece(int voice, const short* samples, int length, double begin, double at,
+                         int loop);
+// A looping recording's voice becomes a made voice whose frame 0 is the end
+// of the recording's current pass (a voice still waiting for its recording:
+// its start); 0 when the voice is none or no looping one.
+int rp_audio_follow(int voice);
+// Frames a made voice has played since its frame 0; 0 when the voice is
+// none, or has not reached its frame 0 yet.
+int rp_audio_played(int voice, double* frames);
 
 // --- offline.js: every recording saved for offline use ---
 // The sounds to keep: the pads' loops (the ones the progress counts) and the

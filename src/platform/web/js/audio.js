@@ -53,7 +53,7 @@ mergeInto(LibraryManager.library, {
         if (!Context) return;
         RPAudio.context = new Context({latencyHint: 'interactive'});
         RPAudio.voices.forEach(function(voice, slot) {
-          if (voice && !voice.source) RPAudio.start(slot);
+          if (voice && !voice.source) (voice.made ? RPAudio.startMade : RPAudio.start)(slot);
         });
       }
       if (RPAudio.context.state !== 'running' && !document.hidden) RPAudio.context.resume();
@@ -386,11 +386,140 @@ mergeInto(LibraryManager.library, {
     silence: function(v) {
       if (!v.source) return;
       var now = RPAudio.context.currentTime;
-      v.source.onended = null;
       v.node.gain.cancelScheduledValues(now);
       v.node.gain.setValueAtTime(v.node.gain.value, now);
       v.node.gain.linearRampToValueAtTime(0, now + 0.004);
-      v.source.stop(now + 0.005);
+      var sources = v.made ? v.segments.map(function(seg) { return seg.source; }) : [v.source];
+      sources.forEach(function(source) {
+        if (!source) return;
+        source.onended = null;
+        source.stop(now + 0.005);
+      });
+    },
+
+    // A made voice: its pieces are segments, each a source of its own that
+    // starts where the voice's frames reach the segment's `at` (counted at
+    // the voice's rate from its start) and stops where the next one starts.
+    // A looping segment is looped by the browser, frames or none.
+    madeSampleRate: 48000,
+    // A new rate moves every segment still to come.
+    setMadeRate: function(v, rate) {
+      if (v.source) {
+        v.base = RPAudio.madePlayed(v);
+        v.since = RPAudio.context.currentTime;
+      }
+      v.rate = rate;
+      if (!v.source) return;
+      v.segments.forEach(function(seg, i) {
+        if (seg.source && seg.startTime <= RPAudio.context.currentTime) {
+          seg.source.playbackRate.value = rate;
+        } else {
+          RPAudio.placeSegment(v, i);
+        }
+      });
+    },
+    madePlayed: function(v) {
+      return v.base + (RPAudio.context.currentTime - v.since) * v.rate * RPAudio.madeSampleRate;
+    },
+    startMade: function(slot) {
+      var v = RPAudio.voices[slot];
+      var context = RPAudio.context;
+      if (!context) return;
+      v.node = context.createGain();
+      v.node.gain.value = v.gain;
+      v.node.connect(context.destination);
+      v.source = true;  // started; its sources are the segments'
+      v.base = 0;
+      v.since = context.currentTime;
+      v.segments.forEach(function(seg, i) { RPAudio.placeSegment(v, i); });
+    },
+    makeVoice: function(slot, rate, gain) {
+      var old = RPAudio.voices[slot];
+      if (old) RPAudio.silence(old);
+      RPAudio.voices[slot] = {made: true, sound: -1, loop: true, rate: rate, gain: gain,
+                              source: null, node: null, segments: []};
+      RPAudio.startMade(slot);
+    },
+    // From frame `at` of the made voice in `slot` on, `samples` (16-bit) from
+    // frame `begin`, looped or once.
+    madePiece: function(slot, samples, begin, at, loop) {
+      var v = RPAudio.voices[slot];
+      if (!v || !v.made || samples.length === 0) return;
+      var buffer = new AudioBuffer(
+          {numberOfChannels: 1, length: samples.length, sampleRate: RPAudio.madeSampleRate});
+      var data = buffer.getChannelData(0);
+      for (var i = 0; i < samples.length; i++) data[i] = samples[i] / 32768;
+      if (v.source) {
+        // Segments that a later one has taken over from are done.
+        var played = RPAudio.madePlayed(v);
+        while (v.segments.length > 1 && v.segments[1].at <= played) v.segments.shift();
+      }
+      v.segments.push({at: at, begin: begin, buffer: buffer, loop: loop, source: null});
+      if (v.source) RPAudio.placeSegment(v, v.segments.length - 1);
+    },
+    // A looping recording's voice becomes a made voice whose frame 0 is the
+    // end of the recording's current pass. False for no such voice.
+    follow: function(slot) {
+      var v = RPAudio.voices[slot];
+      if (!v || v.made || !v.loop) return false;
+      v.made = true;
+      v.segments = [];
+      if (!v.source) {
+        // Not sounding yet: made from its start, in place of the recording.
+        v.sound = -1;
+        RPAudio.startMade(slot);
+        return true;
+      }
+      // The recording sounds on as the first segment, until its pass ends.
+      var buffer = v.source.buffer;
+      var remaining = buffer.length - RPAudio.position(v);
+      v.followed = {length: buffer.length, rate: buffer.sampleRate};
+      v.segments.push({at: -Infinity, begin: 0, buffer: buffer, loop: true, source: v.source,
+                       startTime: -Infinity});
+      v.source.onended = null;  // it stops at the handover, not as the voice's end
+      v.source = true;
+      v.base = -remaining * RPAudio.madeSampleRate / buffer.sampleRate;
+      v.since = RPAudio.context.currentTime;
+      return true;
+    },
+    // Frames the made voice in `slot` has played from its frame 0; -1 for
+    // none, or before its frame 0.
+    madeFrames: function(slot) {
+      var v = RPAudio.voices[slot];
+      if (!v || !v.made || !v.source) return -1;
+      var played = RPAudio.madePlayed(v);
+      return played < 0 ? -1 : played;
+    },
+    // (Re)schedules segment `i` on the audio clock, and the end of the one
+    // before it. One not started yet is made anew: a source starts only once.
+    placeSegment: function(v, i) {
+      var seg = v.segments[i];
+      var context = RPAudio.context;
+      var now = context.currentTime;
+      if (seg.source) {
+        if (seg.startTime <= now) return;  // already sounding
+        seg.source.stop();
+        seg.source.disconnect();
+        seg.source = null;
+      }
+      if (v.rate <= 0) return;  // frozen: placed once it moves again
+      var when = v.since + (seg.at - v.base) / (v.rate * RPAudio.madeSampleRate);
+      var offset = seg.begin;
+      if (when < now) {
+        offset += RPAudio.madePlayed(v) - seg.at;
+        when = now;
+        if (seg.loop) offset %= seg.buffer.length;
+      }
+      var source = context.createBufferSource();
+      source.buffer = seg.buffer;
+      source.loop = seg.loop;
+      source.playbackRate.value = v.rate;
+      source.connect(v.node);
+      source.start(when, offset / RPAudio.madeSampleRate);
+      seg.source = source;
+      seg.startTime = when;
+      var before = v.segments[i - 1];
+      if (before && before.source) before.source.stop(when);
     },
 
     // Sample frames of the recording played so far, folded into one pass of
@@ -456,6 +585,34 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  rp_audio_stop__deps: ['$RPAudio'],
+  rp_audio_stop: function(slot) {
+    var v = RPAudio.voices[slot];
+    if (v) RPAudio.silence(v);
+    RPAudio.voices[slot] = null;
+    RPAudio.ended = RPAudio.ended.filter(function(s) { return s !== slot; });
+  },
+
+  rp_audio_start_made__deps: ['$RPAudio'],
+  rp_audio_start_made: function(slot, rate, gain) { RPAudio.makeVoice(slot, rate, gain); },
+
+  rp_audio_made_piece__deps: ['$RPAudio'],
+  rp_audio_made_piece: function(slot, samples, length, begin, at, loop) {
+    var from = samples >> 1;
+    RPAudio.madePiece(slot, HEAP16.subarray(from, from + length), begin, at, loop !== 0);
+  },
+
+  rp_audio_follow__deps: ['$RPAudio'],
+  rp_audio_follow: function(slot) { return RPAudio.follow(slot) ? 1 : 0; },
+
+  rp_audio_played__deps: ['$RPAudio'],
+  rp_audio_played: function(slot, frames) {
+    var played = RPAudio.madeFrames(slot);
+    if (played < 0) return 0;
+    HEAPF64[frames >> 3] = played;
+    return 1;
+  },
+
   rp_audio_stop_all__deps: ['$RPAudio'],
   rp_audio_stop_all: function() { RPAudio.stopAll(); },
 
@@ -463,6 +620,10 @@ mergeInto(LibraryManager.library, {
   rp_audio_rate: function(slot, rate) {
     var v = RPAudio.voices[slot];
     if (!v || v.rate === rate) return;
+    if (v.made) {
+      RPAudio.setMadeRate(v, rate);
+      return;
+    }
     if (v.source) {
       v.base = RPAudio.played(v);
       v.since = RPAudio.context.currentTime;
@@ -490,13 +651,22 @@ mergeInto(LibraryManager.library, {
   rp_audio_waiting__deps: ['$RPAudio'],
   rp_audio_waiting: function(slot) {
     var v = RPAudio.voices[slot];
-    return v && !v.source ? 1 : 0;
+    return v && !v.made && !v.source ? 1 : 0;
   },
 
   rp_audio_position__deps: ['$RPAudio'],
   rp_audio_position: function(slot, frame, length) {
     var v = RPAudio.voices[slot];
     if (!v || !v.source) return 0;
+    if (v.made) {
+      // A made voice that follows a recording: the recording until its pass ends.
+      var played = RPAudio.madePlayed(v);
+      if (!v.followed || played >= 0) return 0;
+      HEAPF64[frame >> 3] = Math.max(
+          0, Math.floor(v.followed.length + played * v.followed.rate / RPAudio.madeSampleRate));
+      HEAPF64[length >> 3] = v.followed.length;
+      return 1;
+    }
     HEAPF64[frame >> 3] = Math.floor(RPAudio.position(v));
     HEAPF64[length >> 3] = v.source.buffer.length;
     return 1;
