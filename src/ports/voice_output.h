@@ -77,7 +77,7 @@ class VoiceOutput {
   virtual std::optional<SlotPlace> place(int slot) = 0;
   // A recording's voice started before its samples came (an output that
   // fetches them itself): it sounds once they are there. A query.
-  [[nodiscard]] virtual bool waiting(int /*slot*/) { return false; }
+  [[nodiscard]] virtual bool fetching(int /*slot*/) { return false; }
   // A made voice: frames of its pieces played so far, from its start (for
   // a voice that follows a recording: nothing until the pieces begin).
   virtual std::optional<std::int64_t> played(int slot) = 0;

@@ -167,7 +167,7 @@ bool VoicePool::waiting(int sound) {
   const auto pressed = [sound](const WaitingPlay& w) { return w.sound == sound; };
   if (std::any_of(waiting_.begin(), waiting_.end(), pressed)) return true;
   const int slot = newest(sound);
-  return slot >= 0 && !made_[slot] && output_.waiting(slot);
+  return slot >= 0 && !made_[slot] && output_.fetching(slot);
 }
 
 int VoicePool::busy_voices() {
