@@ -49,21 +49,27 @@ describe('the live region', () => {
          assert.ok(shown.endsWith(`, ${readout.bpm} BPM.`), shown);
        });
 
-  test('changes closer than 500 ms are said as one: pads pressed 100 ms apart', async (t) => {
+  test('pads pressed in quick succession are said at most once every 500 ms, the last one ' +
+           'at the end',
+       async (t) => {
     const {app} = await openApp(
         t, browser(), {options: {'start-screen': 'room_1_sharqy_1'}, init: [recordSpoken]});
     await app.waitForFrame(60);
     const before = await app.page.evaluate(() => window.rpTestSaid.length);
+    const began = await app.page.evaluate(() => performance.now());
     for (const pad of ['sngs_1', 'sngs_2', 'sngs_3', 'sngs_4', 'sngs_5']) {
       await app.tapOn(pad);
       await app.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 100)));
     }
+    const ended = await app.page.evaluate(() => performance.now());
     await app.waitFrames(90);
     const said = (await app.page.evaluate(() => window.rpTestSaid)).slice(before);
     for (let i = 1; i < said.length; i++) {
       assert.ok(said[i].at - said[i - 1].at >= 490, JSON.stringify(said));
     }
-    assert.ok(said.length <= 3, JSON.stringify(said));
+    // Five presses, fewer updates: one each 500 ms of pressing at most.
+    assert.ok(said.length <= Math.min(4, Math.floor((ended - began) / 500) + 2),
+              `${said.length} updates in ${Math.round(ended - began)} ms of presses`);
     const {readout} = await app.lastFrame();
     assert.match(said[said.length - 1].text, new RegExp('Playing ' + readout.name));
   });
