@@ -48,9 +48,13 @@ tidy() {
     fi' "$database" "$extra"
 }
 
-tidy build "" $(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/web/*' ':!src/hosts/web/*')
+tidy build "" $(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/web/*' ':!src/hosts/web/*' \
+  ':!src/hosts/web_synth/*')
 if [[ -f build-web/program/compile_commands.json ]]; then
-  # The Emscripten driver adds its system headers itself; clang-tidy needs them named.
-  tidy build-web/program --extra-arg=-idirafter/usr/share/emscripten/cache/sysroot/include \
-    $(git ls-files 'src/platform/web/*.cpp' 'src/hosts/web/*.cpp')
+  # The Emscripten driver adds its system headers itself; clang-tidy needs them
+  # named. The synthesizer's worker is built with WebAssembly's SIMD, a flag
+  # the host's clang-tidy does not use.
+  tidy build-web/program "--extra-arg=-idirafter/usr/share/emscripten/cache/sysroot/include \
+    --extra-arg=-Wno-unused-command-line-argument" \
+    $(git ls-files 'src/platform/web/*.cpp' 'src/hosts/web/*.cpp' 'src/hosts/web_synth/*.cpp')
 fi

@@ -19,6 +19,9 @@ fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release ${RP_CMAKE_ARGS:-} >/dev/null
 cmake --build build --target recordings icon_png -j "$(nproc)"
 
+# The synthesizer's libraries come from Debian's source packages.
+scripts/web_sources.sh
+
 # Debian's Emscripten needs Debian's JavaScript modules (acorn) on the path.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web/program -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -79,6 +79,20 @@ const loader = program('rhythmpads.js').toString('utf8');
 if (/<\/script/i.test(loader)) fail('rhythmpads.js holds "</script" and cannot go inline');
 for (const file of ['rhythmpads.wasm', 'rhythmpads.data']) putHashed(file, program(file));
 
+// The synthesizer's worker, apart from the shell: the page starts it at its
+// first practice render, and the service worker keeps it once fetched. Its
+// script names its .wasm, hashed here first.
+const synthDir = path.join(programDir, '..', 'web_synth');
+const synthFile = (file) => {
+  const from = path.join(synthDir, file);
+  if (!fs.existsSync(from)) fail(from + ' is missing: build the web program first');
+  return fs.readFileSync(from);
+};
+const synthWasm = putHashed('rhythmpads_synth.wasm', synthFile('rhythmpads_synth.wasm'));
+const synthScript = synthFile('rhythmpads_synth.js').toString('utf8').replace(
+    /"rhythmpads_synth\.wasm"/g, () => '"' + synthWasm + '"');
+const synth = [synthWasm, putHashed('rhythmpads_synth.js', Buffer.from(synthScript))];
+
 // The maker's files that the page's own origin serves: the availability
 // flag and the privacy policy.
 fs.cpSync(path.join(root, 'data', 'maker_site'), outDir, {recursive: true});
@@ -203,7 +217,8 @@ const recordingBytes = Object.fromEntries(
 // carries the table of font faces.
 const preloads = fontList.filter((f) => f.launch).map(
     (f) => '<link rel="preload" href="' + f.url + '" as="font" type="font/woff2" crossorigin>');
-const programFiles = Object.fromEntries(['rhythmpads.wasm', 'rhythmpads.data'].map((f) => [f, hashed[f]]));
+const programFiles = Object.fromEntries(['rhythmpads.wasm', 'rhythmpads.data', 'rhythmpads_synth.js']
+                                            .map((f) => [f, hashed[f]]));
 const page = withHashedNames(fs.readFileSync(path.join(here, 'site', 'index.html'), 'utf8'))
                  .replace('<!-- launch fonts -->', preloads.join('\n'))
                  .replace('__PROGRAM_FILES__', JSON.stringify(programFiles))
@@ -217,16 +232,18 @@ const page = withHashedNames(fs.readFileSync(path.join(here, 'site', 'index.html
 // it too, so that it knows whether a worker is of its own version), and the
 // table of recordings. The page itself is cached under "./" (the worker
 // takes the copy the page was loaded from).
-const shell = ['./', 'manifest.webmanifest', ...Object.values(hashed)];
+const shell = ['./', 'manifest.webmanifest',
+               ...Object.values(hashed).filter((file) => !synth.includes(file))];
 const hash = createHash('sha256');
-for (const file of shell.slice(1)) hash.update(fs.readFileSync(path.join(outDir, file)));
+for (const file of [...shell.slice(1), ...synth]) hash.update(fs.readFileSync(path.join(outDir, file)));
 hash.update(page).update(JSON.stringify(recordingTable));
 const version = hash.digest('hex').slice(0, 16);
 fs.writeFileSync(path.join(outDir, 'index.html'), page.replace('__SITE_VERSION__', version));
 const worker = fs.readFileSync(path.join(here, 'site', 'sw.js'), 'utf8')
                    .replace('__VERSION__', version)
                    .replace('__RECORDINGS__', () => JSON.stringify(recordingTable))
-                   .replace('__SHELL__', () => JSON.stringify(shell));
+                   .replace('__SHELL__', () => JSON.stringify(shell))
+                   .replace('__ON_DEMAND__', () => JSON.stringify(synth));
 fs.writeFileSync(path.join(outDir, 'sw.js'), worker);
 
 // Precompressed copies of the text files for hosts that serve them, kept

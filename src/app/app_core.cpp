@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/media_controls.h"
 #include "app/object_types.h"
 #include "app/strict_text.h"
 #include "context/screens.h"
@@ -144,6 +145,7 @@ FrameLoop& AppCore::attach(PlatformBundle& platform, TraceWriter* trace, LoopSet
       [this](const std::string& screen) {
         return sounds_of_screen(layouts_, data_->catalogue, screen);
       },
+      [this](MediaAction action) { return control_for(action, readout_.last_pad()); },
       std::move(settings));
   return *loop_;
 }

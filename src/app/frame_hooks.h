@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ports/media_action.h"
 #include "ports/pointer.h"
 #include "ports/renderer.h"
 
@@ -15,6 +16,7 @@ struct OutsideEvents {
   bool close_dialog = false;
   bool close_ad = false;
   bool quit = false;
+  std::vector<MediaAction> media;  // a lock screen's or headset's buttons
 };
 
 // What a host does at fixed points of every frame, beyond its backends. The

@@ -8,6 +8,7 @@ FrameLoop::FrameLoop(World& world, SharedState& state, const Readout& readout, P
                      PlatformBundle& platform, const Services& services, CallLog& calls,
                      TraceWriter* trace, std::function<bool(const std::int16_t*, int)> audio_out,
                      std::function<std::vector<int>(const std::string&)> screen_sounds,
+                     std::function<std::optional<std::string>(MediaAction)> media_control,
                      LoopSettings settings)
     : world_(world),
       state_(state),
@@ -19,6 +20,7 @@ FrameLoop::FrameLoop(World& world, SharedState& state, const Readout& readout, P
       trace_(trace),
       audio_out_(std::move(audio_out)),
       screen_sounds_(std::move(screen_sounds)),
+      media_control_(std::move(media_control)),
       settings_(std::move(settings)),
       audio_block_(kSamplesPerFrame, 0) {}
 
@@ -81,6 +83,19 @@ std::vector<PointerEvent> FrameLoop::route_pointer(const std::vector<PointerEven
   return to_app;
 }
 
+// A media button acts as the control it stands for, unless a modal overlay
+// (a dialog, an advert) covers the app's controls, as it would a finger.
+std::vector<std::string> FrameLoop::media_taps(const std::vector<MediaAction>& actions) const {
+  std::vector<std::string> taps;
+  for (Overlay* overlay : platform_.overlays->top_first()) {
+    if (overlay->modal()) return taps;
+  }
+  for (const MediaAction action : actions) {
+    if (auto control = media_control_(action)) taps.push_back(std::move(*control));
+  }
+  return taps;
+}
+
 void FrameLoop::run_one_frame() {
   const long frame = world_.frame() + 1;
   // 1. Outside input and the background services' news.
@@ -98,6 +113,7 @@ void FrameLoop::run_one_frame() {
   if (outside.close_ad) overlays.close_ad();
   FrameInput input;
   input.pointer = route_pointer(outside.pointer);
+  input.taps = media_taps(outside.media);
   input.http_replies = services_.http->poll();
   if (overlays.take_dialog_closed()) {
     calls_.add({{"op", "dialog_closed"}});

@@ -11,6 +11,7 @@
 #include "context/services.h"
 #include "context/shared_state.h"
 #include "playback/readout.h"
+#include "ports/media_action.h"
 #include "practice/practice.h"
 #include "runtime/world.h"
 
@@ -31,6 +32,7 @@ class FrameLoop {
             PlatformBundle& platform, const Services& services, CallLog& calls, TraceWriter* trace,
             std::function<bool(const std::int16_t*, int)> audio_out,
             std::function<std::vector<int>(const std::string& screen)> screen_sounds,
+            std::function<std::optional<std::string>(MediaAction)> media_control,
             LoopSettings settings);
   void start(const std::string& screen);
   // Runs frames until the app ends; returns the exit status: 1 when an
@@ -46,6 +48,7 @@ class FrameLoop {
   [[nodiscard]] bool going_on() const;
   void run_one_frame();
   std::vector<PointerEvent> route_pointer(const std::vector<PointerEvent>& events);
+  std::vector<std::string> media_taps(const std::vector<MediaAction>& actions) const;
 
   World& world_;
   SharedState& state_;
@@ -57,6 +60,7 @@ class FrameLoop {
   TraceWriter* trace_;
   std::function<bool(const std::int16_t*, int)> audio_out_;
   std::function<std::vector<int>(const std::string&)> screen_sounds_;
+  std::function<std::optional<std::string>(MediaAction)> media_control_;
   LoopSettings settings_;
   bool quit_ = false;
   std::string output_problem_;

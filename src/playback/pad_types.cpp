@@ -41,7 +41,7 @@ ObjectType pad_type(HandlerContext& context, Readout& readout, const PadRow& row
 }
 
 ObjectType stop_button(HandlerContext& context) {
-  ObjectType type{.name = "stoop", .image = "stp_b"};
+  ObjectType type{.name = kStopButtonType, .image = "stp_b"};
   World& world = context.world;
   add_highlight(type, world, "stp_b", "stp_r", [&context, &world](Instance&) {
     context.services.mixer->stop_all();

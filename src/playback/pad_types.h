@@ -13,5 +13,6 @@ void register_playback_types(TypeRegistry& types, HandlerContext& context, Reado
                              Handler on_strip_press);
 
 inline constexpr double kLabelRise = 18;  // label top above the pad's origin
+inline constexpr const char* kStopButtonType = "stoop";
 
 }  // namespace rp

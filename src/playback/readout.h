@@ -58,6 +58,8 @@ class Readout {
   [[nodiscard]] bool waiting() const { return sound_.has_value() && !view_; }
   // Counts the loops pads started; 0 while the readout shows none.
   [[nodiscard]] long shown_loop() const { return view_ ? loops_ : 0; }
+  // The pad that started a loop last, playing or not; empty before any did.
+  [[nodiscard]] const std::string& last_pad() const { return pad_; }
   // null, or {name, meter, bpm, step, steps} as the trace writes it.
   [[nodiscard]] nlohmann::ordered_json to_json() const;
 

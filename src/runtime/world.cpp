@@ -22,6 +22,7 @@ void World::run_frame(const FrameInput& input) {
   deliver_async(input);
   run_timers();
   run_pointer(input.pointer);
+  run_taps(input.taps);
   run_steps();
   run_end_steps();
   draw();
@@ -195,6 +196,17 @@ void World::apply_pointer_event(const PointerEvent& event) {
   if (press) {
     for (Instance* instance : pointer_snapshot()) {
       if (instance->alive && instance->type->on_any_press) instance->type->on_any_press(*instance);
+    }
+  }
+}
+
+void World::run_taps(const std::vector<std::string>& types) {
+  for (const std::string& type : types) {
+    for (Instance* instance : live_snapshot()) {
+      if (!instance->alive || instance->type->name != type) continue;
+      if (instance->type->on_press) instance->type->on_press(*instance);
+      if (instance->alive && instance->type->on_release) instance->type->on_release(*instance);
+      break;
     }
   }
 }

@@ -24,6 +24,10 @@ struct FrameInput {
   std::vector<HttpReply> http_replies;
   bool dialog_closed = false;
   std::vector<AdRecord> ad_records;
+  // Controls tapped from outside the screen (a lock screen's buttons), by
+  // type name: each is a press and release on the screen's first live
+  // instance of that type, wherever the pointer is.
+  std::vector<std::string> taps;
 };
 
 // The frame runtime: the instances of the current screen, the view, the
@@ -110,6 +114,7 @@ class World {
   void run_timers();
   void run_pointer(const std::vector<PointerEvent>& events);
   void apply_pointer_event(const PointerEvent& event);
+  void run_taps(const std::vector<std::string>& types);
   void update_hover();
   void run_steps();
   void run_end_steps();

@@ -79,5 +79,46 @@ TEST_F(Pointer, ScrolledViewShiftsTheContentPosition) {
   EXPECT_DOUBLE_EQ(world.pointer_y(), 520);
 }
 
+// Taps from outside the screen (a lock screen's buttons) name a type, not a
+// place.
+class Taps : public Pointer {
+ protected:
+  void tap(std::vector<std::string> types) {
+    FrameInput input;
+    input.taps = std::move(types);
+    world.run_frame(input);
+    world.finish_frame();
+  }
+};
+
+TEST_F(Taps, PressAndReleaseTheFirstInstanceOfTheTypeWhereverThePointerIs) {
+  frame({move(20, 20)});
+  journal.clear();
+  tap({"away"});
+  EXPECT_EQ(only("away."),
+            (std::vector<std::string>{"away.press", "away.release", "away.step", "away.draw"}));
+  EXPECT_TRUE(only("low.press").empty());
+  EXPECT_TRUE(only("any_press").empty());
+  EXPECT_FALSE(world.pointer().held);
+}
+
+TEST_F(Taps, OfATypeNotOnTheScreenDoNothing) {
+  tap({"nowhere"});
+  EXPECT_TRUE(only(".press").empty());
+  EXPECT_TRUE(only(".release").empty());
+}
+
+TEST_F(Taps, ComeInTheirOrderAfterThePointer) {
+  frame();
+  journal.clear();
+  FrameInput input;
+  input.pointer = {down(20, 20)};
+  input.taps = {"high", "away"};
+  world.run_frame(input);
+  EXPECT_EQ(only("press"),
+            (std::vector<std::string>{"low.press", "low.any_press", "high.any_press",
+                                      "away.any_press", "high.press", "away.press"}));
+}
+
 }  // namespace
 }  // namespace rp::test

@@ -168,6 +168,56 @@ describe('sized for fingers on a phone', () => {
        });
 });
 
+describe('the practice sheet on a phone', () => {
+  test('open over a playing loop with its trainer on: every control at least 44x44 CSS px, ' +
+           'inside the view and apart from its neighbours, and no text under 12 CSS px',
+       async (t) => {
+         const {app} = await openApp(
+             t, browser(),
+             {options: {'start-screen': 'room_1_sharqy_1'}, init: [watchTextAndShifts]});
+         await app.waitForFrame(5);
+         await app.tapOn('sngs_1');
+         await app.waitFrames(2);
+         await app.tapOn('rhythm_readout');
+         await app.tapOn('practice_trainer');
+         const frame = await app.waitFrames(2);
+         assert.equal(frame.practice.sheet_open, true);
+         const cssPerUnit =
+             (await app.page.$eval('#rp-canvas', (c) => c.getBoundingClientRect().width)) / 720;
+         const controls = frame.instances.filter(
+             (i) => i.type.startsWith('practice_') && i.type !== 'practice_sheet');
+         assert.ok(controls.length >= 20, controls.length + ' controls');
+         const faults = [];
+         for (const c of controls) {
+           const [left, top, right, bottom] = c.bbox;
+           const w = (right - left) * cssPerUnit;
+           const h = (bottom - top) * cssPerUnit;
+           if (w < SMALLEST_TARGET || h < SMALLEST_TARGET) {
+             faults.push(`${c.type} is ${w.toFixed(1)}x${h.toFixed(1)} CSS px`);
+           }
+           if (left < 0 || right > 720 || top < frame.view_y || bottom > frame.view_y + frame.view_h) {
+             faults.push(`${c.type} lies outside the view: ${c.bbox}`);
+           }
+         }
+         for (let i = 0; i < controls.length; i++) {
+           for (let j = i + 1; j < controls.length; j++) {
+             if (overlaps(controls[i].bbox, controls[j].bbox)) {
+               faults.push(`${controls[i].type} and ${controls[j].type} overlap`);
+             }
+           }
+         }
+         assert.deepEqual(faults, []);
+
+         const texts = await app.page.evaluate(() => window.rpTestTexts());
+         for (const label of ['Practice', 'Count-in', 'Skeleton', 'Every']) {
+           assert.ok(texts.some((x) => x.text === label), `the sheet's "${label}" was drawn`);
+         }
+         const small = texts.filter((x) => x.css < SMALLEST_TEXT - 1e-9)
+                           .map((x) => `"${x.text}" at ${x.css.toFixed(2)} CSS px`);
+         assert.deepEqual([...new Set(small)], []);
+       });
+});
+
 describe('the whole screen of a tall phone', () => {
   test('the view grows to the screen\'s shape: no bands, view_h over 1280, no layout shift, ' +
            'and the view still pans within the screen\'s bounds',

@@ -14,6 +14,9 @@ const SHELL = __SHELL__;
 // Site path ("recordings/r1_s1.ogg") -> [bytes, the first 16 hex digits of
 // its SHA-256].
 const RECORDINGS = __RECORDINGS__;
+// Files of the shell's version that the page may never ask for (the
+// synthesizer's worker): kept in the shell's cache once fetched.
+const ON_DEMAND = __ON_DEMAND__;
 const SHELL_CACHE = 'rhythmpads-shell-' + VERSION;
 const RECORDINGS_CACHE = 'rhythmpads-recordings-by-hash';
 const HASH_HEADER = 'X-Rhythmpads-Hash';
@@ -302,9 +305,28 @@ function askToTakeOver(worker, page) {
   });
 }
 
+function onDemand(url) {
+  return url.origin === self.location.origin &&
+         ON_DEMAND.some((path) => url.pathname === scopePath + path);
+}
+
+async function kept(request) {
+  const cache = await caches.open(SHELL_CACHE);
+  const cached = await cache.match(request, {ignoreSearch: true});
+  if (cached) return cached;
+  const reply = await fetch(request);
+  try {
+    if (reply.ok) await cache.put(request, reply.clone());
+  } catch (error) {
+    // A full storage: it is fetched again when asked for.
+  }
+  return reply;
+}
+
 // A file of the shell: this site's copy, another cached site's (a page of
 // the new site while its worker takes over, or of the old one after it), or
 // the network's.
+
 async function shell(request) {
   const key = isPage(new URL(request.url)) ? './' : request;
   const cached = await caches.match(key, {ignoreSearch: true, cacheName: SHELL_CACHE});
@@ -345,5 +367,7 @@ self.addEventListener('fetch', (event) => {
     event.respondWith(page(request, event.resultingClientId));
   } else if (inShell(url)) {
     event.respondWith(shell(request));
+  } else if (onDemand(url)) {
+    event.respondWith(kept(request));
   }
 });

@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/announcement.h"
@@ -16,6 +17,7 @@
 #include "hosts/web/page_query.h"
 #include "hosts/web/web_platform.h"
 #include "platform/web/canvas_renderer.h"
+#include "platform/web/media_session.h"
 #include "platform/web/page_bindings.h"
 
 namespace rp {
@@ -25,6 +27,7 @@ struct WebApp {
   std::unique_ptr<AppCore> core;
   std::unique_ptr<PlatformBundle> platform;
   std::unique_ptr<TraceWriter> trace;
+  std::unique_ptr<MediaSession> media;
   FrameLoop* loop = nullptr;
   bool ended = false;
   // At most one update of the live region per 500 ms (30 frames).
@@ -56,6 +59,14 @@ void announce_changes(WebApp& web) {
   if (said) rp_page_announce(said->data(), static_cast<int>(said->size()));
 }
 
+// A lock screen names what plays as the readout strip does, with the
+// screen's region as its artist.
+void show_now_playing(WebApp& web) {
+  const std::optional<ReadoutView>& view = web.core->readout().view();
+  web.media->show(view ? view->name : std::string(), web.core->world().layout().title,
+                  view.has_value());
+}
+
 }  // namespace
 }  // namespace rp
 
@@ -68,6 +79,7 @@ EMSCRIPTEN_KEEPALIVE int rp_web_frame() {
   web.core->world().set_display_view_height(rp_canvas_view_height());
   const bool going = web.loop->step();
   rp::announce_changes(web);
+  rp::show_now_playing(web);
   if (!going) {
     web.ended = true;
     rp_page_ended();
@@ -96,6 +108,7 @@ int main() {
     fail(e.what());
     return 0;
   }
+  web.media = std::make_unique<MediaSession>();
   web.platform = make_web_platform(web.core->data(), choices, origin);
   if (!o.trace_file.empty()) {
     web.trace = std::make_unique<TraceWriter>([](const std::string& line) {

@@ -1,13 +1,18 @@
 #include "hosts/web/web_platform.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/web/browser_device.h"
 #include "platform/web/canvas_renderer.h"
 #include "platform/web/fetch_http_client.h"
+#include "platform/web/local_storage_practice_store.h"
 #include "platform/web/local_storage_settings.h"
+#include "platform/web/media_session.h"
 #include "platform/web/page_input.h"
 #include "platform/web/web_audio_mixer.h"
+#include "platform/web/web_loop_synth.h"
 #include "platform/web/web_recording_store.h"
 #include "ports/system_clock.h"
 
@@ -26,7 +31,7 @@ class WebHooks final : public FrameHooks {
   // the link.
   void after_launch_decision() override { WebRecordingStore::begin(); }
   OutsideEvents poll_input(long /*frame*/) override {
-    return OutsideEvents{.pointer = take_page_pointer()};
+    return OutsideEvents{.pointer = take_page_pointer(), .media = MediaSession::take_actions()};
   }
   void preload(const std::vector<int>& sounds) override { WebAudioMixer::preload(sounds); }
 
@@ -59,6 +64,15 @@ std::unique_ptr<PlatformBundle> make_web_platform(const AppData& data, const Run
 
   bundle->http = std::make_shared<FetchHttpClient>(FetchOptions{.allowed_origin = origin});
   bundle->settings = std::make_shared<LocalStorageSettings>();
+  bundle->practice_store = std::make_shared<LocalStoragePracticeStore>();
+  // Every recording with a rhythm entry renders in the synthesizer's worker.
+  std::set<std::string> renderable;
+  const std::vector<std::string>& names = data.sounds.names();
+  for (std::size_t sound = 0; sound < names.size(); ++sound) {
+    if (data.rhythm_sheets.find(static_cast<int>(sound)) != nullptr)
+      renderable.insert(names[sound]);
+  }
+  bundle->loop_synth = std::make_shared<WebLoopSynth>(std::move(renderable));
 
   add_overlays(
       *bundle, data.sprites,

@@ -90,6 +90,23 @@ void rp_device_keep_awake();
 void rp_device_open(const char* url, int url_len);
 void rp_device_log(const char* text, int text_len);
 
+// --- media.js: the Media Session (lock screen, notification, headset) ---
+void rp_media_open();
+void rp_media_show(const char* title, int title_len, const char* artist, int artist_len,
+                   int playing);
+// Buttons pressed since the last call: 0 play, 1 pause, 2 stop. Returns the count.
+int rp_media_take_actions(int* actions, int capacity);
+
+// --- synth.js: practice renders in the synthesizer's Web Worker ---
+// Sends a render request (the JSON text of a LoopRequest) to the worker,
+// which the first request starts.
+void rp_synth_request(int id, const char* request, int request_len);
+// The next finished render: its id (0: none yet); sizes gets its loop's and
+// intro's frames, its cycle's frames and its tempo; `problem` why it failed
+// (empty when it did not). Its samples then come with rp_synth_take_samples.
+int rp_synth_take(double* sizes, char* problem, int capacity);
+void rp_synth_take_samples(short* loop, short* intro);
+
 // --- page.js: input, options, frames, trace ---
 // Pointer events since the last call, 3 numbers each: kind (0 down, 1 move,
 // 2 up, 3 cancelled by the browser), x, y in view pixels. Returns the count of events.

@@ -39,11 +39,21 @@ mergeInto(LibraryManager.library, {
       var wake = function() { RPAudio.wake(); };
       ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown', 'click'].forEach(
           function(type) { window.addEventListener(type, wake, true); });
-      document.addEventListener('visibilitychange', function() {
-        if (!RPAudio.context) return;
-        if (document.hidden) RPAudio.context.suspend();
-        else RPAudio.context.resume();
-      });
+      document.addEventListener('visibilitychange', RPAudio.followVisibility);
+    },
+
+    // A hidden page (a locked phone, another app in front) plays on while a
+    // loop plays, as a music player does; with nothing to play its audio
+    // rests. Shown again, it resumes.
+    followVisibility: function() {
+      var context = RPAudio.context;
+      if (!context) return;
+      if (!document.hidden || RPAudio.loopWanted()) context.resume();
+      else context.suspend();
+    },
+
+    loopWanted: function() {
+      return RPAudio.voices.some(function(v) { return v && v.loop; });
     },
 
     // Browsers start audio only from a user gesture.
@@ -543,6 +553,7 @@ mergeInto(LibraryManager.library, {
       RPAudio.voices.fill(null);
       RPAudio.ended = [];
       RPAudio.asked = -1;
+      if (document.hidden) RPAudio.followVisibility();
     },
   },
 
@@ -583,6 +594,7 @@ mergeInto(LibraryManager.library, {
     } else {
       RPAudio.request(sound, true);
     }
+    if (document.hidden) RPAudio.followVisibility();  // a lock screen's play
   },
 
   rp_audio_stop__deps: ['$RPAudio'],
@@ -591,10 +603,14 @@ mergeInto(LibraryManager.library, {
     if (v) RPAudio.silence(v);
     RPAudio.voices[slot] = null;
     RPAudio.ended = RPAudio.ended.filter(function(s) { return s !== slot; });
+    if (document.hidden) RPAudio.followVisibility();
   },
 
   rp_audio_start_made__deps: ['$RPAudio'],
-  rp_audio_start_made: function(slot, rate, gain) { RPAudio.makeVoice(slot, rate, gain); },
+  rp_audio_start_made: function(slot, rate, gain) {
+    RPAudio.makeVoice(slot, rate, gain);
+    if (document.hidden) RPAudio.followVisibility();  // a lock screen's play
+  },
 
   rp_audio_made_piece__deps: ['$RPAudio'],
   rp_audio_made_piece: function(slot, samples, length, begin, at, loop) {

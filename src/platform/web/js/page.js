@@ -13,7 +13,7 @@
 // frame before the app saw it.
 
 mergeInto(LibraryManager.library, {
-  $RPPage__deps: ['$RPCanvas', '$RPAudio', '$RPDevice', '$RPOffline'],
+  $RPPage__deps: ['$RPCanvas', '$RPAudio', '$RPDevice', '$RPMedia', '$RPOffline', '$RPSynth'],
   $RPPage: {
     period: 1000 / 60,
     pointer: [],      // kind, x, y, ...
@@ -121,6 +121,17 @@ mergeInto(LibraryManager.library, {
       if (!RPPage.frame()) RPPage.running = false;
     },
 
+    // A button outside the page (a lock screen's) acts at once: a hidden page
+    // gets no animation callbacks, so it runs the frame itself.
+    outside: function() {
+      if (!document.hidden) {
+        RPPage.early();
+        return;
+      }
+      if (!RPPage.running || Module['_rp_web_ready']() === 0) return;
+      if (!RPPage.frame()) RPPage.running = false;
+    },
+
     stillFor: 40,  // ms without a drawn frame before the timer takes over
 
     next: function() {
@@ -202,10 +213,13 @@ mergeInto(LibraryManager.library, {
   rp_page_started: function() {
     RPPage.listen();
     RPAudio.onStart = RPPage.startedAfterPress;
+    RPMedia.onAction = RPPage.outside;
     RPPage.running = true;
     window.rhythmpads = {
       audio: RPAudio,
       offline: RPOffline,
+      media: RPMedia,
+      synth: RPSynth,
       stats: RPPage,
       canvas: RPCanvas,
     };
@@ -221,6 +235,7 @@ mergeInto(LibraryManager.library, {
   rp_page_ended: function() {
     RPPage.running = false;
     RPAudio.stopAll();
+    RPMedia.close();
     RPDevice.release();
     window.rhythmpadsEnded = true;
     RPPage.show('rhythmpads has ended. Reload the page to start it again.');
