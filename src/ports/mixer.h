@@ -48,6 +48,10 @@ class Mixer {
   // Nothing when no voice of `sound` plays (never started, ended, or silenced
   // by stop_all). A query, not an operation: it changes nothing.
   virtual std::optional<SlotPosition> position(int sound) = 0;
+  // Whether a voice of `sound` was asked for and waits for its recording to
+  // arrive or decode: it has no position yet, but it will sound. A mixer that
+  // has every recording at hand never waits. A query, as position() is.
+  virtual bool waiting(int /*sound*/) { return false; }
 
   // Made loops.
   // Starts a voice of `sound` that plays `intro` once, when it has samples

@@ -55,6 +55,8 @@ class PracticePlayer : public Mixer {
   // the rhythm sheet spans length / cycles, so that the readout's playhead
   // follows it. A loop waiting for its first render stands at its start.
   std::optional<SlotPosition> position(int sound) override;
+  // A recording that plays as it is, still on its way.
+  bool waiting(int sound) override { return inner_.waiting(sound); }
   void play_made(int sound, MadeLoop loop, MadeLoop intro, int priority) override {
     inner_.play_made(sound, std::move(loop), std::move(intro), priority);
   }
