@@ -287,9 +287,9 @@ TEST_F(PracticePlayerTest, AChangeWhileItPlaysIsSwappedInAtTheNextCycle) {
 }
 
 // A change while the recording plays as it is: rendered while it plays on,
-// the render goes over at the recording's next cycle boundary and the readout
-// follows it then.
-TEST_F(PracticePlayerTest, ARecordingThatPlaysGoesOverToTheRenderAtItsNextCycle) {
+// the render is handed to the mixer's swap (which takes it over where the
+// recording's pass ends) and the readout follows it once it sounds.
+TEST_F(PracticePlayerTest, ARecordingThatPlaysIsHandedToTheRenderBySwap) {
   FakeSynth synth(true);
   PracticePlayer player = make(synth, "");
   press(player);
