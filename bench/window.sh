@@ -10,6 +10,10 @@
 # RP_BENCH_FIRST_PRESS=FILE instead puts FILE in place of pad 1's recording
 # and times the first press while it decodes: press to sound and the longest
 # frame around it (frame times from the trace, read through a named pipe).
+# RP_BENCH_PRACTICE=1 instead plays pad 1 with --practice bpm=80 (or the
+# --practice among APP OPTIONS) and taps the practice sheet's tempo down while
+# it plays: how long the render took, when the change was heard, the longest
+# frame meanwhile and the longest run of digital zero in the sound.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
@@ -42,6 +46,7 @@ mkdir -p "$work/xdg" "$work/storage"
 printf '[general]\ndrivers = wave\n[wave]\nfile = %s/out.wav\n' "$work" >"$work/xdg/alsoft.conf"
 first_press=()
 [[ -n ${RP_BENCH_FIRST_PRESS:-} ]] && first_press=(--first-press-of "$RP_BENCH_FIRST_PRESS")
+[[ -n ${RP_BENCH_PRACTICE:-} ]] && first_press=(--practice-change)
 XDG_CONFIG_HOME=$work/xdg /usr/bin/python3 bench/window_bench.py --app "$app" \
   --display "$display" --work "$work" --seconds "${RP_BENCH_SECONDS:-10}" \
   "${first_press[@]}" -- "$@"

@@ -16,6 +16,7 @@ its start, which a pipe cannot seek back to.
 """
 
 import argparse
+import json
 import os
 import re
 import statistics
@@ -31,6 +32,7 @@ RATE = 48000
 DESIGN_W, DESIGN_H = 720, 1280
 PAD_1 = (84, 470)
 STOP_BUTTON = (650, 328)
+READOUT_STRIP = (360, 207)  # opens the practice sheet
 GAP_BETWEEN_PADS_X = 153  # a column of background between pads 1 and 2
 
 
@@ -292,6 +294,103 @@ def first_press(args):
     print(f"longest frame after frame 0: {1000 * trace.longest_frame(shown, sounded + 1):.1f} ms")
 
 
+class TraceLines(TraceTimes):
+    """TraceTimes that also keeps each frame's practice member."""
+
+    def __init__(self, path):
+        super().__init__(path)
+        self.practice = []  # (arrival, practice member) a frame
+
+    def run(self):
+        fd = os.open(self.path, os.O_RDONLY)
+        rest = b""
+        try:
+            while piece := os.read(fd, 1 << 20):
+                now = time.monotonic()
+                lines = (rest + piece).split(b"\n")
+                rest = lines.pop()
+                for line in lines:
+                    self.arrivals.append(now)
+                    self.practice.append((now, json.loads(line).get("practice") or {}))
+        finally:
+            os.close(fd)
+
+
+def sheet_point(control):
+    """Design point of a practice sheet control's centre, the sheet open at
+    the top of the view."""
+    path = os.path.join(os.path.dirname(__file__), "..", "data", "practice_sheet.json")
+    with open(path) as f:
+        sheet = json.load(f)
+    panel = sheet["panel"]
+    c = next(c for c in sheet["controls"] if c["type"] == control)
+    return (panel["x"] + c["x"] + c["width"] / 2, panel["top"] + c["y"] + c["height"] / 2)
+
+
+def longest_zero_run(mono, start, end):
+    longest = run = 0
+    for v in mono[start:end]:
+        run = run + 1 if v == 0 else 0
+        longest = max(longest, run)
+    return longest
+
+
+def practice_change(args):
+    """A change of tempo in the practice sheet while a practice loop plays:
+    the longest frame while it renders, when it is heard, and whether the
+    loop played on without a gap."""
+    wave_path = os.path.join(args.work, "out.wav")
+    writer = PipeReader(wave_path)
+    writer.start()
+    trace = TraceLines(os.path.join(args.work, "trace.jsonl"))
+    trace.start()
+    display = x11_probe.Display(args.display)
+    spec = [] if "--practice" in args.app_args else ["--practice", "bpm=80"]
+    app = App(args.app, args.display, args.work,
+              args.app_args + spec + ["--trace", trace.path])
+    try:
+        while not trace.arrivals:
+            time.sleep(0.01)
+        time.sleep(1)
+        click(display, app, PAD_1)
+        time.sleep(1.5)
+        click(display, app, READOUT_STRIP)
+        time.sleep(0.5)
+        changed = click(display, app, sheet_point("practice_tempo_down"))
+        time.sleep(7)  # past the next cycle boundary (3 s a cycle at 80 BPM)
+        log = app.log_text()
+        underruns = app.underruns()
+    finally:
+        app.stop()
+        writer.join(timeout=10)
+        trace.join(timeout=10)
+        display.close()
+    frames = [(t, p) for t, p in trace.practice if t >= changed]
+    asked = next((t for t, p in frames if p.get("rendering")), None)
+    done = next((t for t, p in frames if asked and t > asked and not p.get("rendering")), None)
+    before = frames[0][1].get("sounding_bpm") if frames else None
+    heard = next((t for t, p in frames if p.get("sounding_bpm") != before), None)
+    if asked is None or done is None or heard is None:
+        raise RuntimeError("the change was not rendered and heard")
+    period = int(re.findall(r'Found period_size = "(\d+)"', log)[-1])
+    data_at, block_align, mono = read_wave(bytes(writer.data))
+    runs = WriterRuns(writer.steps, data_at, block_align, period)
+    start = runs.first_sample_after(changed)
+    end = min(len(mono), runs.first_sample_after(heard) + RATE)
+    print(f"practice: {' '.join(spec or args.app_args)}, a tap on the sheet's tempo down while it plays")
+    print(f"render on its way: {1000 * (done - asked):.0f} ms (frames with rendering true)")
+    print(f"heard {1000 * (heard - changed):.0f} ms after the tap "
+          f"(sounding_bpm {before} -> {next(p for t, p in frames if t == heard)['sounding_bpm']})")
+    print(f"longest frame from the tap to a second after it was heard: "
+          f"{1000 * trace.longest_frame(changed, heard + 1):.1f} ms")
+    print(f"longest frame in the second before the tap (the sheet open, the loop playing): "
+          f"{1000 * trace.longest_frame(changed - 1, changed):.1f} ms")
+    print(f"longest frame while it rendered: {1000 * trace.longest_frame(asked, done):.1f} ms")
+    print(f"longest run of digital zero from the tap to a second after: "
+          f"{longest_zero_run(mono, start, end)} samples")
+    print(f"underruns: {underruns}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
@@ -302,10 +401,14 @@ def main():
     parser.add_argument("--rested-presses", type=int, default=3)
     parser.add_argument("--rest", type=float, default=3, help="seconds of silence before those")
     parser.add_argument("--first-press-of", help="a recording for pad 1: time its first press")
+    parser.add_argument("--practice-change", action="store_true",
+                        help="time a change in the practice sheet while a loop plays")
     parser.add_argument("app_args", nargs="*")
     args = parser.parse_args()
     if args.first_press_of:
         return first_press(args)
+    if args.practice_change:
+        return practice_change(args)
 
     wave_path = os.path.join(args.work, "out.wav")
     writer = PipeReader(wave_path)

@@ -133,15 +133,40 @@ for (const [name, {family, style, launch}] of faces) {
 }
 fs.rmSync(work, {recursive: true, force: true});
 
-// Icons from the app icon.
+// Icons from the app icon. The browser tab's keeps its rounded corners; the
+// installed app's are opaque squares (a home screen shows no transparency
+// well), and the maskable ones carry the art inside the central circle that
+// every mask keeps (radius 40% of the side), on a background that bleeds to
+// the edges.
 const icon = path.join(root, 'packaging', 'rhythmpads.svg');
 putHashed('icons/icon.svg', fs.readFileSync(icon));
-for (const size of [180, 192, 512]) {
-  const png = path.join(outDir, 'icons', 'icon-' + size + '.png');
-  execFileSync(iconTool, [icon, String(size), png]);
-  putHashed('icons/icon-' + size + '.png', fs.readFileSync(png));
-  fs.rmSync(png);
+const ICON_BACKGROUND = '#141a2b';
+const MASKABLE_SCALE = 0.66;  // the tile's farthest corner at 0.39 of the side from the centre
+function onBackground(svg, scale) {
+  const open = svg.match(/<svg[^>]*>/);
+  const [, width] = open[0].match(/viewBox="0 0 (\d+) \d+"/) || [null, '256'];
+  const half = Number(width) / 2;
+  const inner = svg.slice(open.index + open[0].length, svg.lastIndexOf('</svg>'));
+  return open[0] + '<rect width="' + width + '" height="' + width + '" fill="' + ICON_BACKGROUND +
+         '"/><g transform="translate(' + half + ' ' + half + ') scale(' + scale + ') translate(-' +
+         half + ' -' + half + ')">' + inner + '</g></svg>';
 }
+const iconText = fs.readFileSync(icon, 'utf8');
+const ICONS = [
+  ['icon', onBackground(iconText, 1), [180, 192, 512]],
+  ['icon-maskable', onBackground(iconText, MASKABLE_SCALE), [192, 512]],
+];
+const iconWork = fs.mkdtempSync(path.join(os.tmpdir(), 'rhythmpads-icons-'));
+for (const [name, svg, sizes] of ICONS) {
+  const source = path.join(iconWork, name + '.svg');
+  fs.writeFileSync(source, svg);
+  for (const size of sizes) {
+    const png = path.join(iconWork, name + '-' + size + '.png');
+    execFileSync(iconTool, [source, String(size), png]);
+    putHashed('icons/' + name + '-' + size + '.png', fs.readFileSync(png));
+  }
+}
+fs.rmSync(iconWork, {recursive: true, force: true});
 
 // Hashed names in place of the plain ones the sources use, in attributes
 // and in JSON strings alike.
@@ -149,27 +174,13 @@ function withHashedNames(text) {
   return text.replace(/"([^"]+)"/g, (whole, name) => (hashed[name] ? '"' + hashed[name] + '"' : whole));
 }
 
-// The manifest keeps its name (browsers look for it there); the page names
-// the hashed files, preloads what the first frame needs, and carries the
-// table of font faces.
+// The manifest keeps its name (browsers look for it there).
 fs.writeFileSync(path.join(outDir, 'manifest.webmanifest'),
                  withHashedNames(fs.readFileSync(path.join(here, 'site', 'manifest.webmanifest'), 'utf8')));
-const preloads = fontList.filter((f) => f.launch).map(
-    (f) => '<link rel="preload" href="' + f.url + '" as="font" type="font/woff2" crossorigin>');
-const programFiles = Object.fromEntries(['rhythmpads.wasm', 'rhythmpads.data', 'rhythmpads_synth.js']
-                                            .map((f) => [f, hashed[f]]));
-const page = withHashedNames(fs.readFileSync(path.join(here, 'site', 'index.html'), 'utf8'))
-                 .replace('<!-- launch fonts -->', preloads.join('\n'))
-                 .replace('__PROGRAM_FILES__', JSON.stringify(programFiles))
-                 .replace('__FONTS__', JSON.stringify(fontList))
-                 .replace('__LAUNCH_SPRITES__', JSON.stringify(LAUNCH_SPRITES))
-                 .replace('<script src="rhythmpads.js"></script>', () => '<script>' + loader + '</script>');
-fs.writeFileSync(path.join(outDir, 'index.html'), page);
 
 // Recordings: the FLAC files, linked where the file system allows it, and
 // their compact copies.
 let recordings = 0;
-const recordingsHash = createHash('sha256');
 for (const file of fs.readdirSync(recordingsDir)) {
   if (!file.endsWith('.flac')) continue;
   const from = path.join(recordingsDir, file);
@@ -179,7 +190,6 @@ for (const file of fs.readdirSync(recordingsDir)) {
   } catch {
     fs.copyFileSync(from, to);
   }
-  recordingsHash.update(file).update(fs.readFileSync(from));
   recordings++;
 }
 if (recordings === 0) fail('no recordings in ' + recordingsDir);
@@ -192,19 +202,48 @@ if (missing.length > 0) fail('no recording for ' + missing.join(', ') + ' in ' +
 await encodeRecordings(loops.map((name) => path.join(recordingsDir, name + '.flac')),
                        path.join(outDir, 'recordings'));
 
-// The service worker, with the shell's files and versions that change with
-// the shell's and the recordings' content. The page itself is cached under
-// "./" (the worker takes the copy the page was loaded from).
+// Every recording the site ships, with its length and hash: the worker saves
+// and plays only a whole one, and keeps each across versions until its hash
+// changes; the page checks the length of what it plays.
+const recordingTable = {};
+for (const file of fs.readdirSync(path.join(outDir, 'recordings')).sort()) {
+  const bytes = fs.readFileSync(path.join(outDir, 'recordings', file));
+  recordingTable['recordings/' + file] = [bytes.length, hashOf(bytes)];
+}
+const recordingBytes = Object.fromEntries(
+    Object.entries(recordingTable).map(([file, [bytes]]) => [path.basename(file), bytes]));
+
+// The page names the hashed files, preloads what the first frame needs, and
+// carries the table of font faces.
+const preloads = fontList.filter((f) => f.launch).map(
+    (f) => '<link rel="preload" href="' + f.url + '" as="font" type="font/woff2" crossorigin>');
+const programFiles = Object.fromEntries(['rhythmpads.wasm', 'rhythmpads.data', 'rhythmpads_synth.js']
+                                            .map((f) => [f, hashed[f]]));
+const page = withHashedNames(fs.readFileSync(path.join(here, 'site', 'index.html'), 'utf8'))
+                 .replace('<!-- launch fonts -->', preloads.join('\n'))
+                 .replace('__PROGRAM_FILES__', JSON.stringify(programFiles))
+                 .replace('__FONTS__', JSON.stringify(fontList))
+                 .replace('__RECORDING_BYTES__', () => JSON.stringify(recordingBytes))
+                 .replace('__LAUNCH_SPRITES__', JSON.stringify(LAUNCH_SPRITES))
+                 .replace('<script src="rhythmpads.js"></script>', () => '<script>' + loader + '</script>');
+
+// The service worker, with the shell's files, the site's version (it
+// changes with the shell's content and the recordings', and the page carries
+// it too, so that it knows whether a worker is of its own version), and the
+// table of recordings. The page itself is cached under "./" (the worker
+// takes the copy the page was loaded from).
 const shell = ['./', 'manifest.webmanifest',
                ...Object.values(hashed).filter((file) => !synth.includes(file))];
 const hash = createHash('sha256');
 for (const file of [...shell.slice(1), ...synth]) hash.update(fs.readFileSync(path.join(outDir, file)));
-hash.update(page);
+hash.update(page).update(JSON.stringify(recordingTable));
+const version = hash.digest('hex').slice(0, 16);
+fs.writeFileSync(path.join(outDir, 'index.html'), page.replace('__SITE_VERSION__', version));
 const worker = fs.readFileSync(path.join(here, 'site', 'sw.js'), 'utf8')
-                   .replace('__VERSION__', hash.digest('hex').slice(0, 16))
-                   .replace('__RECORDINGS__', recordingsHash.digest('hex').slice(0, 16))
-                   .replace('__SHELL__', JSON.stringify(shell))
-                   .replace('__ON_DEMAND__', JSON.stringify(synth));
+                   .replace('__VERSION__', version)
+                   .replace('__RECORDINGS__', () => JSON.stringify(recordingTable))
+                   .replace('__SHELL__', () => JSON.stringify(shell))
+                   .replace('__ON_DEMAND__', () => JSON.stringify(synth));
 fs.writeFileSync(path.join(outDir, 'sw.js'), worker);
 
 // Precompressed copies of the text files for hosts that serve them, kept

@@ -20,13 +20,20 @@ void Readout::loop_started(int sound, const std::string& pad) {
   sound_ = sound;
   pad_ = pad;
   view_.reset();
+  ++loops_;
 }
 
 void Readout::update(const ReadoutSources& sources) {
   if (!sound_) return;
   const std::optional<SlotPosition> position = sources.mixer.position(*sound_);
-  if (!position) {  // stopped, or it never started
-    sound_.reset();
+  if (!position) {
+    // A loop whose recording is still on its way shows once it sounds,
+    // however late that is.
+    if (sources.mixer.waiting(*sound_)) {
+      view_.reset();
+      return;
+    }
+    sound_.reset();  // stopped, or it never started
     view_.reset();
     return;
   }

@@ -39,7 +39,8 @@ struct ReadoutSources {
 
 // Follows the loop that a pad started, through the mixer's report of the
 // slot that plays it: which rhythm, how fast and where in the cycle it is. It
-// keeps no clock of its own; when no slot plays the loop the readout is clear.
+// keeps no clock of its own; when no slot plays the loop the readout is clear,
+// and stays so unless the loop is still waiting for its recording.
 class Readout {
  public:
   // A pad started the loop of `sound`.
@@ -53,6 +54,10 @@ class Readout {
   }
 
   [[nodiscard]] const std::optional<ReadoutView>& view() const { return view_; }
+  // A pad started a loop that does not sound yet: its recording is on its way.
+  [[nodiscard]] bool waiting() const { return sound_.has_value() && !view_; }
+  // Counts the loops pads started; 0 while the readout shows none.
+  [[nodiscard]] long shown_loop() const { return view_ ? loops_ : 0; }
   // The pad that started a loop last, playing or not; empty before any did.
   [[nodiscard]] const std::string& last_pad() const { return pad_; }
   // null, or {name, meter, bpm, step, steps} as the trace writes it.
@@ -62,6 +67,7 @@ class Readout {
   std::optional<int> sound_;
   std::string pad_;
   std::optional<ReadoutView> view_;
+  long loops_ = 0;
   UserSheets user_sheets_;
 };
 

@@ -43,10 +43,10 @@ MadePiece MadeVoice::hand(MadePiece piece, std::int64_t length, double tempo, bo
 
 SlotPosition MadeVoice::position(std::int64_t played, double rate) {
   while (handed_.size() > 1 && handed_[1].start <= played) handed_.pop_front();
-  if (handed_.empty()) return SlotPosition{0, 0, rate, loop_.tempo, false};
+  if (handed_.empty()) return SlotPosition{0, 0, rate, loop_.tempo, false, true};
   const Handed& h = handed_.front();
   const std::int64_t offset = std::clamp<std::int64_t>(played - h.start, 0, h.frames - 1);
-  return SlotPosition{h.first + offset, h.length, rate, h.tempo, h.intro};
+  return SlotPosition{h.first + offset, h.length, rate, h.tempo, h.intro, true};
 }
 
 }  // namespace rp

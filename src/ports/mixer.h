@@ -18,6 +18,7 @@ struct SlotPosition {
   // are the intro's. A recording plays at tempo 1 with no intro.
   double tempo = 1;
   bool intro = false;
+  bool made = false;  // a made loop sounds, not the recording
 };
 
 // A loop the app made itself (a practice render): mono 16-bit samples at
@@ -47,6 +48,10 @@ class Mixer {
   // Nothing when no voice of `sound` plays (never started, ended, or silenced
   // by stop_all). A query, not an operation: it changes nothing.
   virtual std::optional<SlotPosition> position(int sound) = 0;
+  // Whether a voice of `sound` was asked for and waits for its recording to
+  // arrive or decode: it has no position yet, but it will sound. A mixer that
+  // has every recording at hand never waits. A query, as position() is.
+  virtual bool waiting(int /*sound*/) { return false; }
 
   // Made loops.
   // Starts a voice of `sound` that plays `intro` once, when it has samples

@@ -75,6 +75,9 @@ class VoiceOutput {
   // A recording's voice: the frame it plays next. Nothing while it has no
   // samples yet, or none any more.
   virtual std::optional<SlotPlace> place(int slot) = 0;
+  // A recording's voice started before its samples came (an output that
+  // fetches them itself): it sounds once they are there. A query.
+  [[nodiscard]] virtual bool fetching(int /*slot*/) { return false; }
   // A made voice: frames of its pieces played so far, from its start (for
   // a voice that follows a recording: nothing until the pieces begin).
   virtual std::optional<std::int64_t> played(int slot) = 0;

@@ -162,6 +162,14 @@ std::optional<SlotPosition> VoicePool::position(int sound) {
   return SlotPosition{place->frame, place->length, rate_[sound]};
 }
 
+bool VoicePool::waiting(int sound) {
+  if (!known(sound)) return false;
+  const auto pressed = [sound](const WaitingPlay& w) { return w.sound == sound; };
+  if (std::any_of(waiting_.begin(), waiting_.end(), pressed)) return true;
+  const int slot = newest(sound);
+  return slot >= 0 && !made_[slot] && output_.fetching(slot);
+}
+
 int VoicePool::busy_voices() {
   collect_finished();
   return static_cast<int>(

@@ -28,6 +28,9 @@ class VoicePool : public Mixer, public PieceFeed {
   // Clamped to [0, 4]; NaN is ignored.
   void set_gain(int sound, double gain, double fade_ms) override;
   std::optional<SlotPosition> position(int sound) override;
+  // Pressed before its recording was there: waiting for the output to have
+  // it, or started on an output that is still fetching it.
+  bool waiting(int sound) override;
   // A loop without a whole cycle is ignored, and so is its play.
   void play_made(int sound, MadeLoop loop, MadeLoop intro, int priority) override;
   void swap_at_cycle(int sound, MadeLoop loop) override;

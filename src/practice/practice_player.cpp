@@ -119,10 +119,15 @@ void PracticePlayer::set_settings(const PracticeSettings& settings) {
   if (settings == settings_) return;
   const bool same_trainer = settings.trainer == settings_.trainer;
   settings_ = settings;
-  // A recording that plays as it is stays so until the next press: the
-  // mixer swaps made loops only.
-  if (!voice_) return;
+  if (!voice_) {
+    leave_recording();
+    return;
+  }
   Voice& v = *voice_;
+  if (v.recording && !v.swapped && !settings_.needs_render()) {
+    voice_.reset();  // back to the defaults before the render went over
+    return;
+  }
   if (v.start_id != 0) {  // not sounding yet: ask again
     v.bpm = start_bpm(v.sound);
     v.start_id = ask(request_for(v.sound, v.bpm, settings_.count_in));
@@ -132,6 +137,22 @@ void PracticePlayer::set_settings(const PracticeSettings& settings) {
   v.next_bpm = settings_.trainer && same_trainer ? v.bpm : start_bpm(v.sound);
   v.next_at_once = true;
   v.next_id = ask(request_for(v.sound, v.next_bpm, 0));
+}
+
+// The render goes over at the recording's next cycle boundary, as a change
+// does from one render to another; going back to the defaults later swaps in
+// the render at the own tempo, which holds the recording's very samples.
+void PracticePlayer::leave_recording() {
+  if (!recording_plays_ || !settings_.needs_render() || !last_sound_ || !can_render(*last_sound_)) {
+    return;
+  }
+  const int sound = *last_sound_;
+  if (!inner_.position(sound)) return;  // it has ended (or never began)
+  Voice v{.sound = sound, .recording = true};
+  v.next_bpm = start_bpm(sound);
+  v.next_at_once = true;
+  v.next_id = ask(request_for(sound, v.next_bpm, 0));
+  voice_ = v;
 }
 
 void PracticePlayer::finished(LoopRender& render) {
@@ -166,8 +187,12 @@ void PracticePlayer::follow_cycles() {
   }
   if (position->intro) return;
   if (v.swapped) {
-    const bool sounding = same_tempo(position->tempo, v.swapped->tempo);
-    if (sounding || same_tempo(v.loop.tempo, v.swapped->tempo)) {
+    const bool sounding = v.recording ? position->made
+                                      : same_tempo(position->tempo, v.swapped->tempo) ||
+                                            same_tempo(v.loop.tempo, v.swapped->tempo);
+    if (sounding) {
+      if (v.recording) v.bpm = 0;
+      v.recording = false;
       if (v.bpm != v.swapped_bpm) {
         v.cycles_at_bpm = 0;
         v.cycle = -1;
@@ -220,7 +245,7 @@ void PracticePlayer::tick() {
 PracticeSound PracticePlayer::sound() const {
   PracticeSound out;
   if (!voice_) return out;
-  out.bpm = voice_->bpm;
+  if (!voice_->recording) out.bpm = voice_->bpm;
   out.rendering = voice_->start_id != 0 || voice_->next_id != 0;
   return out;
 }
@@ -236,7 +261,7 @@ std::optional<SlotPosition> PracticePlayer::position(int sound) {
                         .intro = settings_.count_in > 0};
   }
   std::optional<SlotPosition> position = inner_.position(sound);
-  if (!position) return position;
+  if (!position || (v.recording && !position->made)) return position;
   const MadeLoop& made = position->intro                                              ? v.intro
                          : v.swapped && same_tempo(position->tempo, v.swapped->tempo) ? *v.swapped
                                                                                       : v.loop;

@@ -25,7 +25,8 @@ struct PracticeSound {
 // their recordings as they always have. With other settings a looped play()
 // asks the synthesizer for a render and plays that instead (its count-in
 // first); a change of settings, or the speed trainer's next tempo, is
-// rendered while the loop plays on and swapped in at a cycle boundary.
+// rendered while the loop plays on and swapped in at a cycle boundary. A
+// recording that plays as it is goes over to a render in the same way.
 class PracticePlayer : public Mixer {
  public:
   PracticePlayer(Mixer& inner, LoopSynth* synth, const SoundList& sounds,
@@ -44,12 +45,6 @@ class PracticePlayer : public Mixer {
   [[nodiscard]] PracticeSound sound() const;
   // The sound a pad started last (nothing before the first).
   [[nodiscard]] std::optional<int> last_sound() const { return last_sound_; }
-  // A pad's recording plays as it is, and settings that need a render wait
-  // for the next press.
-  [[nodiscard]] bool waits_for_press() const {
-    return recording_plays_ && settings_.needs_render() && last_sound_ && can_render(*last_sound_);
-  }
-
   void play(int sound, bool loop, int priority) override;
   void stop_all() override;
   void set_pitch(int sound, double factor) override;
@@ -60,6 +55,8 @@ class PracticePlayer : public Mixer {
   // the rhythm sheet spans length / cycles, so that the readout's playhead
   // follows it. A loop waiting for its first render stands at its start.
   std::optional<SlotPosition> position(int sound) override;
+  // A recording that plays as it is, still on its way.
+  bool waiting(int sound) override { return inner_.waiting(sound); }
   void play_made(int sound, MadeLoop loop, MadeLoop intro, int priority) override {
     inner_.play_made(sound, std::move(loop), std::move(intro), priority);
   }
@@ -75,6 +72,7 @@ class PracticePlayer : public Mixer {
     int start_id = 0;                 // the render it waits for before it sounds; 0: it sounds
     MadeLoop loop;                    // the loop that sounds
     MadeLoop intro;                   // its count-in
+    bool recording = false;           // the recording sounds as it is, not `loop`
     int bpm = 0;                      // the practice tempo of `loop`
     long cycles_at_bpm = 0;           // whole cycles sounded at `bpm`
     std::int64_t cycle = -1;          // the cycle of the loop that sounds now
@@ -92,6 +90,8 @@ class PracticePlayer : public Mixer {
   [[nodiscard]] int start_bpm(int sound) const;
   void finished(LoopRender& render);
   void follow_cycles();
+  // Settings that need a render while a pad's recording plays as it is.
+  void leave_recording();
   void plan_trainer();
 
   Mixer& inner_;

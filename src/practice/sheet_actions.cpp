@@ -162,8 +162,7 @@ std::string note(const Practice& p, const SheetMoment& m) {
   if (!m.has_synth) return "This device cannot render practice loops.";
   if (!m.renders) return "Your own recording: it cannot be re-rendered.";
   const PracticeSound sound = p.player() != nullptr ? p.player()->sound() : PracticeSound{};
-  if (sound.rendering) return "Rendering...";
-  return p.player() != nullptr && p.player()->waits_for_press() ? "Press a pad to play it so." : "";
+  return sound.rendering ? "Rendering..." : "";
 }
 
 const std::array<std::pair<const char*, ValueText>, 7>& values() {

@@ -169,6 +169,7 @@ TEST_F(MadeLoopTest, PositionFollowsTheIntroTheLoopAndTheSwap) {
     EXPECT_DOUBLE_EQ(p->tempo, e.tempo);
     EXPECT_EQ(p->intro, e.intro);
     EXPECT_DOUBLE_EQ(p->rate, 0.5);
+    EXPECT_TRUE(p->made);
   }
   // 4400 frames played: the intro, and 100 into the loop's second pass. The
   // swap goes over at frame 1700 of it, 3200 frames (8 blocks) on.
@@ -196,6 +197,10 @@ TEST_F(MadeLoopTest, ALoopingRecordingGoesOverAtTheEndOfItsPass) {
     mixer->play(kMade, true, 1);
     Samples out = render(*mixer, 4);  // into the second pass
     mixer->swap_at_cycle(kMade, made(new_, kNewCycle, 1.3));
+    const auto still = mixer->position(kMade);  // the recording plays on
+    ASSERT_TRUE(still);
+    EXPECT_FALSE(still->made);
+    EXPECT_EQ(still->length, 2500);
     const int blocks = static_cast<int>(expected.size() / rate / kBlock) - 2;
     append(out, render(*mixer, blocks - 4));
 
@@ -210,6 +215,7 @@ TEST_F(MadeLoopTest, ALoopingRecordingGoesOverAtTheEndOfItsPass) {
     ASSERT_TRUE(p);
     EXPECT_EQ(p->length, 3 * kNewCycle);
     EXPECT_DOUBLE_EQ(p->tempo, 1.3);
+    EXPECT_TRUE(p->made);
   }
 }
 
@@ -227,6 +233,7 @@ TEST_F(MadeLoopTest, ARecordingAtAnotherRateLoopsOn) {
   ASSERT_TRUE(p);
   EXPECT_EQ(p->length, 2500);
   EXPECT_DOUBLE_EQ(p->tempo, 1);
+  EXPECT_FALSE(p->made);
 }
 
 TEST_F(MadeLoopTest, StopAllEndsAMadeVoiceAndFreesItsBuffers) {

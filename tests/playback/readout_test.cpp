@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "data/catalogue.h"
 #include "data/data_error.h"
@@ -163,7 +164,9 @@ class PlacedMixer : public Mixer {
     const auto it = slots.find(sound);
     return it == slots.end() ? std::nullopt : std::optional<SlotPosition>(it->second);
   }
+  bool waiting(int sound) override { return waits.count(sound) > 0; }
   std::map<int, SlotPosition> slots;
+  std::set<int> waits;  // asked for, their recordings still on the way
 };
 
 class ReadoutModel : public ::testing::Test {
@@ -211,6 +214,34 @@ TEST_F(ReadoutModel, ClearsWhenTheSlotIsGoneAndForgetsIt) {
 
 TEST_F(ReadoutModel, ALoopThatNeverSoundedIsNotShown) {
   readout.loop_started(0, "sngs_1");  // its recording could not be read: no slot plays it
+  readout.update(mixer, &sheets);
+  EXPECT_FALSE(readout.view());
+}
+
+TEST_F(ReadoutModel, ALoopWaitingForItsRecordingShowsOnceItSounds) {
+  readout.loop_started(1, "sngs_2");
+  mixer.waits.insert(1);
+  for (int frame = 0; frame < 600; ++frame) {  // ten seconds on a slow link
+    readout.update(mixer, &sheets);
+    EXPECT_FALSE(readout.view());
+    EXPECT_TRUE(readout.waiting());
+  }
+  mixer.waits.clear();
+  mixer.slots[1] = {0, 1000, 1.0};
+  readout.update(mixer, &sheets);
+  ASSERT_TRUE(readout.view());
+  EXPECT_EQ(readout.view()->name, "Samai Thaqil");
+  EXPECT_FALSE(readout.waiting());
+}
+
+TEST_F(ReadoutModel, ALoopWhoseRecordingNeverCameIsForgotten) {
+  readout.loop_started(1, "sngs_2");
+  mixer.waits.insert(1);
+  readout.update(mixer, &sheets);
+  mixer.waits.clear();  // the download failed: no voice, none waiting
+  readout.update(mixer, &sheets);
+  EXPECT_FALSE(readout.waiting());
+  mixer.slots[1] = {0, 1000, 1.0};  // a voice of that sound again, not started by a pad
   readout.update(mixer, &sheets);
   EXPECT_FALSE(readout.view());
 }

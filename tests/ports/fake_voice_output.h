@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class FakeVoiceOutput : public VoiceOutput {
   bool follows = true;     // follow() can take a recording's voice over
   std::vector<int> faded;  // slots whose fade is done
   std::map<int, SlotPlace> places;
+  std::set<int> fetching_slots;  // voices started before their samples came
   std::map<int, std::int64_t> played_frames;
 
   // The next `count` pieces of the made voice in `slot`.
@@ -85,6 +87,7 @@ class FakeVoiceOutput : public VoiceOutput {
     calls.push_back("stop " + std::to_string(slot));
   }
   [[nodiscard]] bool ended(int slot) override { return contains(ended_slots, slot); }
+  [[nodiscard]] bool fetching(int slot) override { return fetching_slots.count(slot) > 0; }
   std::optional<SlotPlace> place(int slot) override {
     const auto it = places.find(slot);
     if (it == places.end()) return std::nullopt;

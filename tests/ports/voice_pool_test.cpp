@@ -129,6 +129,23 @@ TEST(VoicePoolWaiting, APressWaitsForItsRecordingAndAStopGivesItUp) {
   EXPECT_EQ(out.calls, (Calls{"take 4", "give_up 4", "fade_out 0"}));
 }
 
+TEST(VoicePoolWaiting, SaysWhichLoopsWaitForTheirRecording) {
+  FakeVoiceOutput out(2);
+  out.supply[3] = Supply::kLater;  // the output decodes it first
+  out.still_pending[3] = true;
+  Pool pool(out);
+  pool.play(3, true, 1);
+  pool.play(4, true, 1);  // started; the output is still fetching it
+  out.fetching_slots = {0};
+  EXPECT_TRUE(pool.waiting(3));
+  EXPECT_TRUE(pool.waiting(4));
+  EXPECT_FALSE(pool.waiting(5));
+  out.fetching_slots.clear();
+  EXPECT_FALSE(pool.waiting(4)) << "it sounds";
+  pool.stop_all();
+  EXPECT_FALSE(pool.waiting(3)) << "given up";
+}
+
 TEST(VoicePoolFades, StopAllFadesThenFreesEachSlotOnceItsFadeIsDone) {
   FakeVoiceOutput out(3);
   Pool pool(out);

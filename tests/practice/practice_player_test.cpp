@@ -76,13 +76,14 @@ class PlayheadMixer : public Mixer {
   void set_gain(int, double, double) override {}
   std::optional<SlotPosition> position(int) override {
     if (!voice_) return std::nullopt;
-    if (!voice_->made) return SlotPosition{.frame = 0, .length = 1000};
+    if (!voice_->made) return SlotPosition{.frame = voice_->at % kRecording, .length = kRecording};
     const bool intro = voice_->at < intro_length();
     const std::int64_t length = static_cast<std::int64_t>(voice_->loop.samples->size());
     return SlotPosition{.frame = intro ? voice_->at : (voice_->at - intro_length()) % length,
                         .length = intro ? intro_length() : length,
                         .tempo = voice_->loop.tempo,
-                        .intro = intro};
+                        .intro = intro,
+                        .made = true};
   }
   void play_made(int sound, MadeLoop loop, MadeLoop intro, int) override {
     calls.push_back("play_made " + std::to_string(sound) + (intro.samples ? " with intro" : ""));
@@ -95,8 +96,15 @@ class PlayheadMixer : public Mixer {
 
   // Moves the playhead on by `frames`, and says each cycle's tempo as it begins.
   void advance(std::int64_t frames) {
-    if (!voice_ || !voice_->made) return;
+    if (!voice_) return;
     for (std::int64_t i = 0; i < frames; ++i) {
+      if (!voice_->made) {  // a recording: a swap goes over at its next cycle
+        if (++voice_->at % kRecordingCycle == 0 && voice_->next) {
+          voice_ = Voice{.made = true, .loop = *voice_->next};
+          cycle_tempi.push_back(std::lround(111 * voice_->loop.tempo));
+        }
+        continue;
+      }
       ++voice_->at;
       const std::int64_t in_loop = voice_->at - intro_length();
       if (in_loop < 0 || in_loop % voice_->loop.cycle_frames != 0) continue;
@@ -111,6 +119,9 @@ class PlayheadMixer : public Mixer {
 
   std::vector<std::string> calls;
   std::vector<long> cycle_tempi;  // the BPM of each cycle begun
+  // A recording: two cycles at 111 BPM, as the fake synthesizer renders it.
+  static constexpr std::int64_t kRecordingCycle = 103784;
+  static constexpr std::int64_t kRecording = 2 * kRecordingCycle;
 
  private:
   struct Voice {
@@ -275,21 +286,40 @@ TEST_F(PracticePlayerTest, AChangeWhileItPlaysIsSwappedInAtTheNextCycle) {
   EXPECT_EQ(mixer_.cycle_tempi.back(), 90);
 }
 
-// The mixer swaps made loops only: a recording that plays goes on as it is,
-// and the next press plays the render.
-TEST_F(PracticePlayerTest, ARecordingThatPlaysWaitsForTheNextPress) {
+// A change while the recording plays as it is: rendered while it plays on,
+// the render is handed to the mixer's swap (which takes it over where the
+// recording's pass ends) and the readout follows it once it sounds.
+TEST_F(PracticePlayerTest, ARecordingThatPlaysIsHandedToTheRenderBySwap) {
   FakeSynth synth(true);
   PracticePlayer player = make(synth, "");
   press(player);
-  EXPECT_FALSE(player.waits_for_press());
-  player.set_settings(*parse_practice("click=1").settings);
+  run_frames(player, 10);
+  player.set_settings(*parse_practice("bpm=90,click=1").settings);
   player.tick();
-  EXPECT_EQ(mixer_.calls.back(), "play 0");
-  EXPECT_TRUE(synth.requests.empty());
-  EXPECT_TRUE(player.waits_for_press());
+  EXPECT_EQ(mixer_.calls.back(), "swap_at_cycle");
+  ASSERT_EQ(synth.requests.size(), 1U);
+  EXPECT_EQ(synth.requests[0].bpm, 90);
+  EXPECT_EQ(synth.requests[0].count_in_cycles, 0);
+  EXPECT_FALSE(player.sound().bpm);  // the recording still sounds
+  run_frames(player, 130);           // past the first cycle's end
+  EXPECT_EQ(player.sound().bpm, 90);
+  EXPECT_EQ(mixer_.cycle_tempi, (std::vector<long>{90}));
+}
+
+// Back to the defaults before the render sounds: the recording plays on.
+TEST_F(PracticePlayerTest, DefaultsAgainBeforeTheSwapKeepTheRecording) {
+  FakeSynth synth(false);
+  PracticePlayer player = make(synth, "");
   press(player);
-  EXPECT_EQ(mixer_.calls.back(), "play_made 0");
-  EXPECT_FALSE(player.waits_for_press());
+  player.set_settings(*parse_practice("skeleton=1").settings);
+  player.tick();
+  EXPECT_TRUE(player.sound().rendering);
+  player.set_settings(PracticeSettings{});
+  synth.release();
+  run_frames(player, 300);
+  EXPECT_EQ(mixer_.calls, (std::vector<std::string>{"stop_all", "play 0"}));
+  EXPECT_FALSE(player.sound().rendering);
+  EXPECT_TRUE(mixer_.cycle_tempi.empty());
 }
 
 TEST_F(PracticePlayerTest, TheTrainerRaisesTheTempoEveryNCyclesAndHolds) {

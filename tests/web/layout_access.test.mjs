@@ -278,8 +278,11 @@ describe('for screen readers', () => {
          await app.tapOn(pad.pad_type);
          const {readout} = await app.waitFrames(2);
          assert.ok(readout, 'a loop plays');
-         assert.equal(
-             (await page()).said,
-             `${title}. Playing ${readout.name}, ${readout.meter}, ${readout.bpm} BPM.`);
+         // Said once the press has settled: at most one update every 500 ms.
+         const want = `${title}. Playing ${readout.name}, ${readout.meter}, ${readout.bpm} BPM.`;
+         await app.page.waitForFunction(
+             (text) => document.querySelector('[aria-live]').textContent === text,
+             {timeout: 2000}, want).catch(() => {});
+         assert.equal((await page()).said, want);
        });
 });

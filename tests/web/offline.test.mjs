@@ -18,6 +18,7 @@ const RHYTHM_SCREENS = [
   'room_1_sharqy_1', 'room2_sharqy_2', 'room3_iraqy', 'room4_khaleej', 'room5_mgharby',
   'room6_turky', 'room7_irany', 'room8_kurdy', 'room9_ymani'
 ];
+const CLICK = 'klick_crash';
 const padsByType = new Map(padRows().map((row) => [row.pad_type, row]));
 
 // Presses every pad of the screen shown, scrolling down as it goes, and
@@ -154,8 +155,10 @@ describe('the browser\'s data saver', () => {
     await app.tapOn('sngs_2');
     await waitForSource(app, row.sound);
     await app.waitFrames(30);
+    // The click of the first touch comes with the shell; of the loops, only
+    // the one played.
     const fetched = site.requests.filter((p) => p.startsWith('/recordings/'));
-    assert.deepEqual(fetched, [`/recordings/${row.recording}.ogg`]);
+    assert.deepEqual(fetched, [`/recordings/${CLICK}.flac`, `/recordings/${row.recording}.ogg`]);
     assert.deepEqual(await app.page.evaluate(() => window.rhythmpads.offline.queue), []);
   });
 });

@@ -2,10 +2,12 @@
 // looping AudioBufferSourceNode that really runs, one loop at a time; the
 // tempo knob sets the source's playbackRate, the volume knob its GainNode.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import {describe, test} from 'node:test';
 
 import {openApp, sharedBrowser} from './support/session.mjs';
-import {recordingRoutes, recordingSeconds, reply} from './support/site.mjs';
+import {recordingRoutes, recordingSeconds, reply, siteRoot} from './support/site.mjs';
 import {callsOf, opsAmong, padRow} from './support/trace.mjs';
 
 const SCREEN = 'room_1_sharqy_1';
@@ -149,10 +151,12 @@ describe('sliders', () => {
 });
 
 describe('a recording that cannot be had', () => {
-  const noise = Buffer.from(Array.from({length: 4096}, (_, i) => (i * 7919) % 251));
-  // Noise behind the right magic bytes: it passes for a recording until it is
-  // decoded.
+  // Noise behind the right magic bytes, as long as the file the site ships:
+  // it passes for a recording until it is decoded.
   const garbage = (request, response) => {
+    const file = path.basename(new URL(request.url, 'http://127.0.0.1').pathname);
+    const size = fs.statSync(path.join(siteRoot, 'recordings', file)).size;
+    const noise = Buffer.from(Array.from({length: size - 4}, (_, i) => (i * 7919) % 251));
     const magic = request.url.endsWith('.ogg') ? 'OggS' : 'fLaC';
     response.writeHead(200, {'Content-Type': 'audio/ogg', 'Cache-Control': 'no-store'});
     response.end(Buffer.concat([Buffer.from(magic), noise]));

@@ -69,6 +69,30 @@ describe('the practice sheet', () => {
     }
   });
 
+  test('a change while pad 1 plays its recording goes over to the render at a cycle boundary',
+       async (t) => {
+         const {app} = await openRoom(t);
+         await app.tapOn('sngs_1');
+         await app.waitFrames(2);
+         await openSheet(app);
+         await app.tapOn('practice_tempo_down');
+         const changed = await app.waitFrames(1);
+         assert.equal(changed.practice.bpm, 110);
+         assert.equal(changed.practice.sounding_bpm, null, 'the recording plays on');
+         assert.equal(changed.readout.bpm, 111);
+         // r1_s1 is three cycles, 6.5 s: it goes over at the end of its pass.
+         await app.page.waitForFunction(() => {
+           const trace = window.rhythmpadsTrace;
+           return JSON.parse(trace[trace.length - 1]).practice.sounding_bpm === 110;
+         }, {timeout: 15000, polling: 50});
+         const after = (await app.frames(changed.frame)).map((f) => [f.practice.sounding_bpm,
+                                                                       f.readout.bpm]);
+         const first = after.findIndex(([bpm]) => bpm === 110);
+         assert.ok(after.slice(0, first).every(([bpm, shown]) => bpm === null && shown === 111));
+         assert.ok(after.slice(first).every(([bpm, shown]) => bpm === 110 && shown === 110),
+                   'the readout stays with the render once it sounds');
+       });
+
   test('changes every setting through its controls and keeps them in localStorage',
        async (t) => {
          const {site, app} = await openRoom(t);

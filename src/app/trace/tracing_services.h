@@ -25,6 +25,7 @@ class TracingMixer : public Mixer {
   void set_gain(int sound, double gain, double fade_ms) override;
   // Not recorded: a query changes nothing.
   std::optional<SlotPosition> position(int sound) override { return inner_.position(sound); }
+  bool waiting(int sound) override { return inner_.waiting(sound); }
   void play_made(int sound, MadeLoop loop, MadeLoop intro, int priority) override;
   void swap_at_cycle(int sound, MadeLoop loop) override;
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/announcement.h"
+#include "app/announcement_pacer.h"
 #include "app/app_core.h"
 #include "app/platform_bundle.h"
 #include "app/trace_writer.h"
@@ -29,7 +30,8 @@ struct WebApp {
   std::unique_ptr<MediaSession> media;
   FrameLoop* loop = nullptr;
   bool ended = false;
-  std::string announced;
+  // At most one update of the live region per 500 ms (30 frames).
+  AnnouncementPacer announcements{30};
 };
 
 WebApp& app() {
@@ -46,13 +48,15 @@ void fail(std::string line) {
 }
 
 // The live region follows the screen and what plays; it is told only of a
-// change, so that a screen reader is not interrupted every frame.
+// change that has settled, so that a screen reader is not interrupted.
 void announce_changes(WebApp& web) {
   World& world = web.core->world();
-  std::string text = announcement(world.layout().title, web.core->readout().view());
-  if (text == web.announced) return;
-  web.announced = std::move(text);
-  rp_page_announce(web.announced.data(), static_cast<int>(web.announced.size()));
+  const Readout& readout = web.core->readout();
+  const bool settling = world.pointer().held || readout.waiting();
+  const auto said =
+      web.announcements.next(world.frame(), announcement(world.layout().title, readout.view()),
+                             readout.shown_loop(), settling);
+  if (said) rp_page_announce(said->data(), static_cast<int>(said->size()));
 }
 
 // A lock screen names what plays as the readout strip does, with the

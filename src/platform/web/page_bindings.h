@@ -45,6 +45,8 @@ int rp_audio_take_ended(int* voices, int capacity);  // one-shot voices that end
 // Where a voice's source stands in its recording, in sample frames; 0 when
 // the voice has no source playing (still loading, failed, ended).
 int rp_audio_position(int voice, double* frame, double* length);
+// 1 while a voice waits for its recording to be fetched or decoded.
+int rp_audio_waiting(int voice);
 // A made voice: it starts silent, and plays the pieces given below.
 void rp_audio_start_made(int voice, double rate, double gain);
 // From frame `at` of the made voice on (counted at its rate from its start),

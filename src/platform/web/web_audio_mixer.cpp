@@ -130,6 +130,8 @@ std::optional<std::int64_t> WebAudioMixer::played(int slot) {
   return static_cast<std::int64_t>(frames);
 }
 
+bool WebAudioMixer::fetching(int slot) { return rp_audio_waiting(slot) != 0; }
+
 void WebAudioMixer::preload(const std::vector<int>& sounds) {
   rp_audio_preload(sounds.data(), static_cast<int>(sounds.size()));
 }

@@ -46,6 +46,8 @@ class WebAudioMixer final : public VoicePool, private VoiceOutput {
   // A recording's voice: the page starts it once its recording is decoded.
   void start(int slot, int sound, bool loop, float rate, float gain) override;
   std::optional<SlotPlace> place(int slot) override;
+  // The page is still fetching or decoding the voice's recording.
+  [[nodiscard]] bool fetching(int slot) override;
   // A made voice: a GainNode whose segments are sources of their loops.
   void start_made(int slot, PieceFeed& feed, float rate, float gain) override;
   // The handover is a source started on the audio clock at the pass's end.

@@ -15,12 +15,13 @@ export const siteRoot = path.resolve(repoRoot, process.env.RP_WEB_SITE || 'build
 export const FLAG_PATH = '/quembri/serveronoff/test.txt';
 export const POLICY_PATH = '/PrivacyPolicyPlimbarto.txt';
 
-// Starts a server on a free port. `routes` maps a request path to a handler
+// Starts a server on a free port, for the site in `root` (the built one
+// unless given). `routes` maps a request path to a handler
 // (request, response); a handler that returns false leaves the request to the
 // files. Resolves to {url, origin, port, requests, replies, stop}; `requests`
 // lists the path of every request, in order, and `replies` each reply sent
 // as {path, status, bytes} (bytes: its body's length on the wire).
-export async function startSite({routes = {}} = {}) {
+export async function startSite({routes = {}, root = siteRoot} = {}) {
   const requests = [];
   const replies = [];
   const route = (request, response) => {
@@ -38,7 +39,7 @@ export async function startSite({routes = {}} = {}) {
     const handler = routes[pathname];
     return handler ? handler(request, response) !== false : false;
   };
-  const {server, port, url} = await serveSite(siteRoot, {port: 0, route});
+  const {server, port, url} = await serveSite(root, {port: 0, route});
   const origin = url.replace(/\/$/, '');
   const stop = () => new Promise((resolve) => {
     server.close(() => resolve());

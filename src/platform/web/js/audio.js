@@ -168,13 +168,53 @@ mergeInto(LibraryManager.library, {
       RPOffline.yieldLink();
     },
 
-    // No network (or the worker found none), rather than a bad reply.
+    // No answer at all (or the worker had none), rather than a bad reply:
+    // offline, or a connection cut on the way (reachable() tells which).
     isOffline: function(error) {
       return navigator.onLine === false || (error && error.name === 'TypeError') ||
           /offline/.test(String(error && error.message));
     },
 
-    load: function(sound, urgent) {
+    // Whether the site answers at all: a HEAD of the page, which the worker
+    // leaves to the network. Resolves to false when offline.
+    reachable: function() {
+      if (navigator.onLine === false) return Promise.resolve(false);
+      var control = new AbortController();
+      var timer = setTimeout(function() { control.abort(); }, 5000);
+      return fetch('./', {method: 'HEAD', cache: 'no-store', signal: control.signal})
+          .then(function() { return true; }, function() { return false; })
+          .then(function(answer) {
+            clearTimeout(timer);
+            return answer;
+          });
+    },
+
+    // Why `bytes` is not the whole recording the site ships (the page's
+    // table of their lengths), or '' when it is or the worker has checked
+    // it (an older version of it, saved whole, plays until the new one is
+    // saved).
+    wholeProblem: function(sound, bytes, checked) {
+      var sizes = window.rhythmpadsRecordingBytes;
+      if (checked) return '';
+      var url = RPAudio.url(sound);
+      var want = sizes ? sizes[decodeURIComponent(url.slice(url.lastIndexOf('/') + 1))] : undefined;
+      if (want === undefined || bytes.byteLength === want) return '';
+      return bytes.byteLength + ' bytes of the ' + want + ' it has';
+    },
+
+    // A sound that must play the moment it is asked for (the click of the
+    // first touch): loaded as the app starts and never let go.
+    keepAtHand: function(sound) {
+      var e = RPAudio.entry(sound);
+      e.pinned = true;
+      // As a press's load, which nothing in the background takes the place
+      // of, but one that takes the link from nothing either.
+      if (e.state === 'none' || e.state === 'failed') RPAudio.load(sound, true, false);
+    },
+
+    // `urgent`: a press waits for it, and loads in the background give the
+    // link up to it unless `yields` is false.
+    load: function(sound, urgent, yields) {
       var e = RPAudio.entry(sound);
       e.state = 'loading';
       var attempt = {
@@ -185,31 +225,35 @@ mergeInto(LibraryManager.library, {
         yielded: false
       };
       RPAudio.loads.push(attempt);
-      if (urgent) RPAudio.yieldLink();
-      else RPAudio.loading++;
+      if (urgent && yields !== false) RPAudio.yieldLink();
+      else if (!urgent) RPAudio.loading++;
       var timer = setTimeout(function() {
         attempt.timedOut = true;
         attempt.controller.abort();
       }, RPAudio.timeoutMs);
       var stage = 'cannot be fetched';
+      var checked = false;  // the worker has checked it whole (and may keep an older one)
       fetch(RPAudio.url(sound),
             {signal: attempt.controller.signal, priority: urgent ? 'high' : 'low'})
           .then(function(reply) {
-            if (!reply.ok) {
+            // Before the worker controls the page nothing else looks at the
+            // reply: a part of the file (206), a captive portal's login page
+            // or a cut download is no recording either.
+            var type = reply.headers.get('Content-Type') || '';
+            if (reply.status !== 200) {
               var reason = reply.statusText ? ' ' + reply.statusText : '';
               throw new Error('HTTP ' + reply.status + reason);
-            }
-            // Before the worker controls the page nothing else looks at the
-            // reply: a captive portal's login page is no recording either.
-            var type = reply.headers.get('Content-Type') || '';
-            if (!/^(audio\/|application\/ogg)/.test(type)) {
+            } else if (!/^(audio\/|application\/ogg)/.test(type)) {
               throw new Error('a reply of type ' + (type || 'none'));
             }
             RPOffline.note(sound, reply);
+            checked = reply.headers.has('X-Rhythmpads-Hash');
             return reply.arrayBuffer();
           })
           .then(function(bytes) {
             clearTimeout(timer);
+            var whole = RPAudio.wholeProblem(sound, bytes, checked);
+            if (whole) throw new Error(whole);
             stage = 'cannot be decoded';
             return RPAudio.decodingContext().decodeAudioData(bytes);
           })
@@ -223,8 +267,12 @@ mergeInto(LibraryManager.library, {
                   if (attempt.timedOut) {
                     error = new Error('timed out after ' + RPAudio.timeoutMs / 1000 + ' s');
                   }
-                  e.offline = stage === 'cannot be fetched' && RPAudio.isOffline(error);
-                  RPAudio.fail(sound, stage, error);
+                  var lost = stage === 'cannot be fetched' && RPAudio.isOffline(error);
+                  return (lost ? RPAudio.reachable() : Promise.resolve(true))
+                      .then(function(online) {
+                        e.offline = !online;
+                        RPAudio.fail(sound, stage, error);
+                      });
                 })
           .then(function() {
             clearTimeout(timer);
@@ -259,7 +307,7 @@ mergeInto(LibraryManager.library, {
       while (RPAudio.resident + bytes > RPAudio.budget) {
         var oldest = -1;
         RPAudio.entries.forEach(function(e, sound) {
-          if (e && e.state === 'ready' && !RPAudio.inUse(sound) &&
+          if (e && e.state === 'ready' && !e.pinned && !RPAudio.inUse(sound) &&
               !(forPreload && e.screen === RPAudio.screen) &&
               (oldest < 0 || e.lastUse < RPAudio.entries[oldest].lastUse)) {
             oldest = sound;
@@ -614,6 +662,12 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < n; i++) HEAP32[(out >> 2) + i] = RPAudio.ended[i];
     RPAudio.ended.splice(0, n);
     return n;
+  },
+
+  rp_audio_waiting__deps: ['$RPAudio'],
+  rp_audio_waiting: function(slot) {
+    var v = RPAudio.voices[slot];
+    return v && !v.made && !v.source ? 1 : 0;
   },
 
   rp_audio_position__deps: ['$RPAudio'],
