@@ -10,10 +10,10 @@ beside recordings of real drums.
 `picture` reads every file (any rate or channel count sox reads), makes it
 mono at 48 kHz, starts it 5 ms before its onset (the first sample within
 20 dB of its peak), cuts or pads it to S seconds (default 0.5), scales its
-peak to -1 dBFS and lays the panels left to right with 40 ms of silence
-between them; sox draws the whole row, so every panel has the same time and
-frequency axes and the same 100 dB colour scale. --top below 24 kHz draws a
-resampled copy, to show a low drum's body.
+peak to -1 dBFS, fades its last 10 ms and lays the panels left to right
+with 40 ms of silence between them; sox draws the whole row, so every
+panel has the same time and frequency axes and the same 100 dB colour
+scale. --top below 24 kHz draws a resampled copy, to show a low drum's body.
 
 `figures` prints, for each file made mono at 48 kHz, the stroke figures the
 sound bench measures on the model (the same functions): attack, spectral
@@ -42,6 +42,7 @@ import spectra
 
 RATE = 48000
 LEAD_S = 0.005
+FADE_S = 0.01
 GAP_S = 0.04
 PEAK = 10 ** (-1 / 20)
 
@@ -49,7 +50,8 @@ PEAK = 10 ** (-1 / 20)
 def load(path, tmp, index):
     wav = os.path.join(tmp, "in%d.wav" % index)
     subprocess.run(
-        ["sox", "-V1", "-G", path, "-e", "floating-point", "-b", "32", wav, "remix", "-", "rate", "-v", str(RATE)],
+        ["sox", "-V1", "-G", path, "-e", "floating-point", "-b", "32", wav]
+        + ["remix", "-", "rate", "-v", str(RATE)],
         check=True,
     )
     data, _ = soundfile.read(wav, dtype="float64")
@@ -65,6 +67,9 @@ def panel(signal, seconds):
     out = np.zeros(int(seconds * RATE))
     part = signal[start : start + len(out)]
     out[: len(part)] = part
+    # A stroke still ringing at the panel's end would show the cut as a click.
+    fade = int(FADE_S * RATE)
+    out[-fade:] *= 0.5 + 0.5 * np.cos(np.linspace(0, np.pi, fade))
     return out * (PEAK / peak)
 
 
@@ -99,7 +104,8 @@ def cut(x, t0, t1):
 
 FIGURES = [
     ("attack ms", lambda x: envelopes.attack_ms(envelopes.from_onset(x))),
-    ("lines 0.3-10k", lambda x: len(spectra.spectral_lines(envelopes.from_onset(x), 300.0, 10000.0)[0])),
+    ("lines 0.3-10k",
+     lambda x: len(spectra.spectral_lines(envelopes.from_onset(x), 300.0, 10000.0)[0])),
     ("250Hz dB/s", lambda x: envelopes.octave_decay_db_per_s(x, 250.0)),
     ("500Hz dB/s", lambda x: envelopes.octave_decay_db_per_s(x, 500.0)),
     ("flat 20ms", lambda x: spectra.flatness(cut(x, 0, 0.02), 100.0, 16000.0)),
@@ -133,7 +139,9 @@ def gm_note(args):
     note = int(args.note)
     # Channel 10 (index 9), 480 ticks a beat at the default 120 BPM: 1920 ticks is 2 s.
     track = (
-        delta(0) + bytes([0x99, note, 100]) + delta(1920) + bytes([0x89, note, 0]) + delta(0) + b"\xff\x2f\x00"
+        delta(0) + bytes([0x99, note, 100])
+        + delta(1920) + bytes([0x89, note, 0])
+        + delta(0) + b"\xff\x2f\x00"
     )
     with open(args.midi, "wb") as f:
         f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480))
@@ -142,7 +150,9 @@ def gm_note(args):
 
 
 def main(argv=None):
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap = argparse.ArgumentParser(
+        description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter
+    )
     sub = ap.add_subparsers(dest="command", required=True)
     pic = sub.add_parser("picture")
     pic.add_argument("--out", required=True)
