@@ -19,6 +19,8 @@ struct LoopRequest {
   bool click = false;       // a click layer on the beats
   bool skeleton = false;    // the base rhythm's doum and tek only
   int count_in_cycles = 0;  // an intro of that many cycles of clicks
+
+  bool operator==(const LoopRequest&) const = default;
 };
 
 struct LoopRender {

@@ -10,12 +10,6 @@ namespace {
 
 bool same_tempo(double a, double b) { return std::abs(a - b) < 1e-9; }
 
-bool same_request(const LoopRequest& a, const LoopRequest& b) {
-  return a.recording == b.recording && a.bpm == b.bpm && a.goblet == b.goblet &&
-         a.frame == b.frame && a.claps == b.claps && a.click == b.click &&
-         a.skeleton == b.skeleton && a.count_in_cycles == b.count_in_cycles;
-}
-
 // Renders kept for asking again (a pad pressed anew, the trainer's steps of
 // the last run through them), up to two minutes of sound: 11.5 MB.
 constexpr std::size_t kKeptFrames = std::size_t{48000} * 120;
@@ -62,7 +56,7 @@ LoopRequest PracticePlayer::request_for(int sound, int bpm, int count_in) const 
 // (negative, so that it never meets one of the synthesizer's).
 int PracticePlayer::ask(const LoopRequest& request) {
   for (const auto& [kept_request, render] : kept_) {
-    if (!same_request(kept_request, request)) continue;
+    if (kept_request != request) continue;
     LoopRender again = render;
     again.id = --last_kept_id_;
     ready_.push_back(std::move(again));
