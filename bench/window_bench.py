@@ -345,9 +345,9 @@ def practice_change(args):
     trace = TraceLines(os.path.join(args.work, "trace.jsonl"))
     trace.start()
     display = x11_probe.Display(args.display)
-    spec = [] if "--practice" in args.app_args else ["--practice", "bpm=80"]
+    practice = [] if "--practice" in args.app_args else ["--practice", "bpm=80"]
     app = App(args.app, args.display, args.work,
-              args.app_args + spec + ["--trace", trace.path])
+              args.app_args + practice + ["--trace", trace.path])
     try:
         while not trace.arrivals:
             time.sleep(0.01)
@@ -377,7 +377,7 @@ def practice_change(args):
     runs = WriterRuns(writer.steps, data_at, block_align, period)
     start = runs.first_sample_after(changed)
     end = min(len(mono), runs.first_sample_after(heard) + RATE)
-    print(f"practice: {' '.join(spec or args.app_args)}, a tap on the sheet's tempo down while it plays")
+    print(f"practice: {' '.join(practice or args.app_args)}, a tap on the sheet's tempo down while it plays")
     print(f"render on its way: {1000 * (done - asked):.0f} ms (frames with rendering true)")
     print(f"heard {1000 * (heard - changed):.0f} ms after the tap "
           f"(sounding_bpm {before} -> {next(p for t, p in frames if t == heard)['sounding_bpm']})")

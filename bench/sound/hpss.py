@@ -18,9 +18,9 @@ def percussive_over_harmonic_db(x, seconds=0.02, rate=RATE):
     start = envelopes.onset(x)
     # Silence before the onset, so the time medians see the stroke arrive.
     padded = np.concatenate([np.zeros(FFT * 2), np.asarray(x[start:], dtype=float)])
-    _, times, spec = stft(padded, rate, window="hann", nperseg=FFT, noverlap=FFT - HOP,
+    _, times, frames = stft(padded, rate, window="hann", nperseg=FFT, noverlap=FFT - HOP,
                           boundary=None, padded=True)
-    power = np.abs(spec) ** 2
+    power = np.abs(frames) ** 2
     harmonic = median_filter(power, size=(1, MEDIAN), mode="nearest")
     percussive = median_filter(power, size=(MEDIAN, 1), mode="mirror")
     total = harmonic + percussive + 1e-30

@@ -89,12 +89,12 @@ def variation_rows(r):
     rows = []
     for stroke, label in (("T", "tek"), ("D", "doum")):
         g = "hit to hit (%s, dry, v0.8, eight seeds, 200 ms)" % label
-        sim, spec, env = hit_to_hit.differences(
+        sim, bands, env = hit_to_hit.differences(
             [r.render("goblet", stroke, VELOCITY, seed) for seed in SEEDS])
         rows += [
             (g, "median waveform similarity", "%.3f" % sim, "<= 0.93 (one slap, two mics: 0.955)",
              sim <= 0.93),
-            (g, "median 1/3-octave distance, dB", "%.2f" % spec, ">= 1.5 (real 1.7)", spec >= 1.5),
+            (g, "median 1/3-octave distance, dB", "%.2f" % bands, ">= 1.5 (real 1.7)", bands >= 1.5),
             (g, "median 5 ms envelope distance, dB", "%.2f" % env, ">= 0.8 (real 0.58)", env >= 0.8),
         ]
     return rows
