@@ -179,7 +179,8 @@ void PracticePlayer::follow_cycles() {
     voice_.reset();
     return;
   }
-  if (position->intro) return;
+  v.in_intro = position->intro;
+  if (v.in_intro) return;
   if (v.swapped) {
     const bool sounding = v.recording ? position->made
                                       : same_tempo(position->tempo, v.swapped->tempo) ||
@@ -204,11 +205,12 @@ void PracticePlayer::follow_cycles() {
 
 // The trainer renders its next tempo while the current one plays, and hands
 // it over during the last cycle at the current tempo, so that it begins on
-// the boundary after EVERY cycles.
+// the boundary after EVERY cycles. The count-in is none of them: a swap asked
+// during it would begin where the loop does.
 void PracticePlayer::plan_trainer() {
   Voice& v = *voice_;
-  const bool due =
-      v.next_at_once || (settings_.trainer && v.cycles_at_bpm >= settings_.trainer->every - 1);
+  const bool due = v.next_at_once || (settings_.trainer && !v.in_intro &&
+                                      v.cycles_at_bpm >= settings_.trainer->every - 1);
   if (v.next && !v.swapped && due) {
     inner_.swap_at_cycle(v.sound, *v.next);
     v.swapped = v.next;

@@ -75,6 +75,7 @@ class PracticePlayer : public Mixer {
     bool recording = false;           // the recording sounds as it is, not `loop`
     int bpm = 0;                      // the practice tempo of `loop`
     long cycles_at_bpm = 0;           // whole cycles sounded at `bpm`
+    bool in_intro = false;            // the count-in still sounds
     std::int64_t cycle = -1;          // the cycle of the loop that sounds now
     int next_id = 0;                  // a render to swap in
     int next_bpm = 0;                 // its tempo

@@ -145,7 +145,7 @@ class PracticePlayerTest : public testing::Test {
       : sounds_(SoundList::load(std::string(RP_SOURCE_DATA_DIR) + "/sounds.json")),
         sheets_(RhythmSheets::load(std::string(RP_SOURCE_DATA_DIR) + "/rhythms.json", sounds_)) {}
 
-  PracticePlayer make(FakeSynth& synth, const char* spec) {
+  PracticePlayer make(FakeSynth& synth, const std::string& spec) {
     PracticePlayer player(mixer_, &synth, sounds_, &sheets_);
     player.set_settings(*parse_practice(spec).settings);
     return player;
@@ -322,14 +322,19 @@ TEST_F(PracticePlayerTest, DefaultsAgainBeforeTheSwapKeepTheRecording) {
   EXPECT_TRUE(mixer_.cycle_tempi.empty());
 }
 
-TEST_F(PracticePlayerTest, TheTrainerRaisesTheTempoEveryNCyclesAndHolds) {
+// The count-in is no cycle of the trainer's: its first tempo sounds EVERY
+// whole cycles after it, also when it steps every cycle.
+class TrainerEvery : public PracticePlayerTest, public testing::WithParamInterface<int> {};
+
+TEST_P(TrainerEvery, RaisesTheTempoEveryNCyclesAndHolds) {
+  const int every = GetParam();
   FakeSynth synth(true);
-  PracticePlayer player = make(synth, "trainer=80:120:4:2,count-in=1");
+  PracticePlayer player = make(synth, "trainer=80:120:4:" + std::to_string(every) + ",count-in=1");
   press(player);
-  // 11 tempi of 2 cycles each, then some held; a cycle at 80 BPM is 3 s.
+  // 11 tempi of EVERY cycles each, then some held; a cycle at 80 BPM is 3 s.
   run_frames(player, 60 * 60);
   std::vector<long> expected;
-  for (long bpm = 80; bpm <= 120; bpm += 4) expected.insert(expected.end(), {bpm, bpm});
+  for (long bpm = 80; bpm <= 120; bpm += 4) expected.insert(expected.end(), every, bpm);
   ASSERT_GE(mixer_.cycle_tempi.size(), expected.size() + 2);
   const std::vector<long> first(mixer_.cycle_tempi.begin(),
                                 mixer_.cycle_tempi.begin() + static_cast<long>(expected.size()));
@@ -341,6 +346,9 @@ TEST_F(PracticePlayerTest, TheTrainerRaisesTheTempoEveryNCyclesAndHolds) {
   EXPECT_EQ(synth.requests.front().count_in_cycles, 1);
   EXPECT_EQ(synth.requests.size(), 11U);  // 80, then each step once
 }
+
+INSTANTIATE_TEST_SUITE_P(Cycles, TrainerEvery, testing::Values(1, 2),
+                         [](const auto& info) { return "every_" + std::to_string(info.param); });
 
 TEST_F(PracticePlayerTest, ARenderIsPlacedForTheReadoutAsOneSheetCycleAPart) {
   FakeSynth synth(true);
