@@ -41,16 +41,23 @@ TEST(DecodeWorker, WhatALoaderThrowsBecomesThatSoundsErrorAndTheWorkGoesOn) {
 }
 
 TEST(DecodeWorker, AHurriedSoundGoesBeforeTheRestOfTheLine) {
+  std::promise<void> first_running;
   std::promise<void> lined_up;
   std::shared_future<void> go = lined_up.get_future().share();
-  // The first job holds the worker until the line is set.
+  // The first job holds the worker until the line is set; the line is set
+  // only once the worker is inside it, so no other job can slip in first.
   DecodeWorker worker(
-      [go](int sound) {
-        if (sound == 1) go.wait();
+      [go, &first_running](int sound) {
+        if (sound == 1) {
+          first_running.set_value();
+          go.wait();
+        }
         return LoadedSound{};
       },
       1 << 20);
-  for (int sound : {1, 2, 3, 4}) worker.enqueue(sound);
+  worker.enqueue(1);
+  first_running.get_future().wait();
+  for (int sound : {2, 3, 4}) worker.enqueue(sound);
   worker.hurry(4);
   worker.hurry(1);  // running already: not loaded twice
   lined_up.set_value();
