@@ -38,6 +38,8 @@ class FrameHooks {
   virtual OutsideEvents poll_input(long /*frame*/) { return {}; }
   // The recordings of a screen that is being entered, to decode now.
   virtual void preload(const std::vector<int>& /*sounds*/) {}
+  // Right after the renderer presented the frame.
+  virtual void presented() {}
   // Fills `out` with the frame's block of mixed sound and says true where the
   // host mixes on demand (headless); false where a device plays by itself.
   virtual bool render_audio(std::int16_t* /*out*/, int /*frames*/) { return false; }

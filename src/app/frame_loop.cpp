@@ -131,6 +131,7 @@ void FrameLoop::run_one_frame() {
     (*it)->draw(*platform_.renderer);
   }
   platform_.renderer->end_frame();
+  hooks.presented();
 
   // 3. The frame's block of sound (headless: exactly one block a frame).
   if (hooks.render_audio(audio_block_.data(), kSamplesPerFrame)) {

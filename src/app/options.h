@@ -16,6 +16,7 @@ struct Options {
   std::string trace_file;
   std::map<long, std::string> screenshots;  // frame -> PNG file
   std::string audio_out;
+  std::string frame_times_file;  // the window bench's record of every frame
   std::string storage_dir;
   std::optional<std::string> today;  // YYYY-MM-DD
   std::optional<std::string> maker_server;

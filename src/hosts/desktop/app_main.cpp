@@ -62,6 +62,13 @@ int app_main(int argc, char** argv) {
     return fail(3, e.what());
   }
 
+  std::unique_ptr<FrameTimes> frame_times;
+  if (!o.frame_times_file.empty()) {
+    std::string problem;
+    frame_times = FrameTimes::to_file(o.frame_times_file, &problem);
+    if (!frame_times) return fail(1, "--frame-times: " + problem);
+  }
+
   const AppData& data = app->data();
   ScriptedHttpClient* scripted = scripted_http.get();
   PlatformInputs inputs{
@@ -77,6 +84,7 @@ int app_main(int argc, char** argv) {
       .scripted_http = std::move(scripted_http),
       .today = choices.today,
       .ad_behaviour = choices.ad_behaviour,
+      .frame_times = frame_times.get(),
   };
   if (scripted != nullptr)
     inputs.scripted_http_frame = [scripted](long f) { scripted->begin_frame(f); };
@@ -110,6 +118,9 @@ int app_main(int argc, char** argv) {
   }
   if (wav && !wav->finish()) return fail(1, "--audio-out: " + wav->problem());
   if (trace && !trace->finish()) return fail(1, "--trace: " + trace->problem());
+  if (frame_times && !frame_times->finish()) {
+    return fail(1, "--frame-times: " + frame_times->problem());
+  }
   return status;
 }
 

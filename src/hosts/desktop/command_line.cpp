@@ -25,6 +25,9 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
   cli.add_option("--trace", options.trace_file, "one JSON object per frame (JSON Lines)");
   cli.add_option("--screenshot", shots, "F:FILE, a PNG of what frame F drew (repeatable)");
   cli.add_option("--audio-out", options.audio_out, "a 16-bit 48 000 Hz WAV of the mixed output");
+  cli.add_option("--frame-times", options.frame_times_file,
+                 "when each frame began, was presented and was done, and when practice "
+                 "renders ran (written at the end)");
   cli.add_option("--storage", options.storage_dir, "the app's storage folder");
   auto* today_opt = cli.add_option("--today", today, "the local date, YYYY-MM-DD");
   auto* maker_opt =

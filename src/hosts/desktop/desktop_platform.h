@@ -13,6 +13,7 @@
 #include "data/catalogue.h"
 #include "data/font_table.h"
 #include "data/link_table.h"
+#include "hosts/desktop/frame_times.h"
 #include "overlays/local_ads/load_behaviour.h"
 #include "ports/clock.h"
 #include "ports/http_client.h"
@@ -36,6 +37,7 @@ struct PlatformInputs {
   std::function<void(long)> scripted_http_frame;  // tells it the frame
   std::optional<LocalDate> today;                 // --today
   LoadBehaviour ad_behaviour;                     // --ads
+  FrameTimes* frame_times = nullptr;              // --frame-times
 };
 
 // With --headless: the offscreen renderer, the loopback mixer, scripted input

@@ -16,8 +16,18 @@
 namespace rp {
 
 void DesktopHooks::begin_frame(long frame) {
+  if (frame_times != nullptr) frame_times->began(frame);
   if (mixer) mixer->pump();
   if (scripted_http_frame) scripted_http_frame(frame);
+}
+
+void DesktopHooks::presented() {
+  if (frame_times != nullptr) frame_times->presented();
+}
+
+void DesktopHooks::pace(double fps) {
+  if (frame_times != nullptr) frame_times->done();
+  wait_for_next(fps);
 }
 
 void DesktopHooks::preload(const std::vector<int>& sounds) {
@@ -65,8 +75,12 @@ void add_audio(PlatformBundle& bundle, DesktopHooks& hooks, const PlatformInputs
 void add_synth(PlatformBundle& bundle, const PlatformInputs& in, AudioOutput audio) {
   const auto delivery = audio == AudioOutput::kLoopback ? WorkerLoopSynth::Delivery::kWait
                                                         : WorkerLoopSynth::Delivery::kWhenDone;
+  WorkerLoopSynth::RenderTimes times;
+  if (FrameTimes* frame_times = in.frame_times; frame_times != nullptr) {
+    times = [frame_times](auto start, auto end) { frame_times->rendered(start, end); };
+  }
   bundle.loop_synth = std::make_shared<UserRecordingsSynth>(
-      WorkerLoopSynth::from_data_folder(in.data_dir, delivery),
+      WorkerLoopSynth::from_data_folder(in.data_dir, delivery, std::move(times)),
       user_recording_folder(in.storage_dir));
 }
 
@@ -106,6 +120,7 @@ bool add_shared_backends(PlatformBundle& bundle, DesktopHooks& hooks, PlatformIn
       },
       in.links, in.settings.store_address, in.ad_behaviour);
   hooks.scripted_http_frame = std::move(in.scripted_http_frame);
+  hooks.frame_times = in.frame_times;
   return true;
 }
 

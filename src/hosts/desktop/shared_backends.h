@@ -8,6 +8,7 @@
 #include "app/frame_hooks.h"
 #include "app/platform_bundle.h"
 #include "hosts/desktop/desktop_platform.h"
+#include "hosts/desktop/frame_times.h"
 #include "platform/openal/openal_mixer.h"
 #include "platform/sdl/sdl_renderer.h"
 
@@ -19,11 +20,19 @@ namespace rp {
 class DesktopHooks : public FrameHooks {
  public:
   void begin_frame(long frame) override;
+  void presented() override;
+  // Notes the frame done, then waits for the next.
+  void pace(double fps) final;
   void preload(const std::vector<int>& sounds) override;
   bool save_screenshot(Renderer& renderer, const std::string& file, std::string* problem) override;
 
   std::shared_ptr<OpenAlMixer> mixer;             // none when no audio could start
   std::function<void(long)> scripted_http_frame;  // --http-replies
+  FrameTimes* frame_times = nullptr;              // --frame-times
+
+ private:
+  // Until the next frame is due; a run paced from outside goes on at once.
+  virtual void wait_for_next(double /*fps*/) {}
 };
 
 // The bundle's clock and logs, as both hosts have them.

@@ -21,9 +21,9 @@ class WindowHooks final : public DesktopHooks {
     return OutsideEvents{.pointer = std::move(events.pointer), .quit = events.quit};
   }
 
-  void pace(double fps) override { pacer_.wait(fps); }
-
  private:
+  void wait_for_next(double fps) override { pacer_.wait(fps); }
+
   SdlWindowInput input_;
   FramePacer pacer_;
 };

@@ -7,15 +7,16 @@
 
 namespace rp {
 
-WorkerLoopSynth::WorkerLoopSynth(synth::RhythmBook book, Delivery delivery)
+WorkerLoopSynth::WorkerLoopSynth(synth::RhythmBook book, Delivery delivery, RenderTimes times)
     : book_(std::move(book)),
       delivery_(delivery),
+      times_(std::move(times)),
       thread_([this](const std::stop_token& stop) { run(stop); }) {}
 
 std::unique_ptr<WorkerLoopSynth> WorkerLoopSynth::from_data_folder(
-    const std::filesystem::path& data_dir, Delivery delivery) {
+    const std::filesystem::path& data_dir, Delivery delivery, RenderTimes times) {
   return std::make_unique<WorkerLoopSynth>(synth::load_rhythm_book(data_dir / "rhythms.json"),
-                                           delivery);
+                                           delivery, std::move(times));
 }
 
 WorkerLoopSynth::~WorkerLoopSynth() {
@@ -55,12 +56,14 @@ void WorkerLoopSynth::run(const std::stop_token& stop) {
     queue_.pop_front();
     rendering_ = true;
     lock.unlock();
+    const auto start = std::chrono::steady_clock::now();
     LoopRender render;
     try {
       render = synth::render_request(book_, id, request);
     } catch (const std::exception& e) {
       render = LoopRender{.id = id, .problem = std::string("rendering failed: ") + e.what()};
     }
+    if (times_) times_(start, std::chrono::steady_clock::now());
     lock.lock();
     rendering_ = false;
     finished_.push_back(std::move(render));

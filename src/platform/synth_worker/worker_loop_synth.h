@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -21,12 +23,16 @@ class WorkerLoopSynth final : public LoopSynth {
   // kWait: take_finished() waits for every render asked so far, so a
   // headless run hears each change at the same frame every time.
   enum class Delivery { kWhenDone, kWait };
+  // Told on the worker thread when each render began and ended.
+  using RenderTimes = std::function<void(std::chrono::steady_clock::time_point start,
+                                         std::chrono::steady_clock::time_point end)>;
 
-  WorkerLoopSynth(synth::RhythmBook book, Delivery delivery);
+  WorkerLoopSynth(synth::RhythmBook book, Delivery delivery, RenderTimes times = nullptr);
   // The rhythm book of `data_dir`/rhythms.json, read as the app reads it;
   // a fault throws (the app has refused such a file before it gets here).
   static std::unique_ptr<WorkerLoopSynth> from_data_folder(const std::filesystem::path& data_dir,
-                                                           Delivery delivery);
+                                                           Delivery delivery,
+                                                           RenderTimes times = nullptr);
   // Lets the render in progress end and drops those not started.
   ~WorkerLoopSynth() override;
   WorkerLoopSynth(const WorkerLoopSynth&) = delete;
@@ -41,6 +47,7 @@ class WorkerLoopSynth final : public LoopSynth {
 
   const synth::RhythmBook book_;  // never changes: the worker reads it unlocked
   const Delivery delivery_;
+  const RenderTimes times_;
   std::mutex mutex_;
   std::condition_variable_any wake_;
   std::condition_variable delivered_;
