@@ -14,6 +14,11 @@
 # --practice among APP OPTIONS) and taps the practice sheet's tempo down while
 # it plays: how long the render took, when the change was heard, the longest
 # frame meanwhile and the longest run of digital zero in the sound.
+# RP_BENCH_FRAMES=1 instead plays pad 1 with --practice bpm=80 and times the
+# window's frames (the app's --frame-times) while practice renders run one
+# after the other and while none runs; RP_BENCH_SECONDS is the quiet stretch.
+# Add -- --trace FILE to time them with the trace written too;
+# RP_BENCH_KEEP_FRAME_TIMES=FILE keeps the app's record.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
@@ -47,6 +52,8 @@ printf '[general]\ndrivers = wave\n[wave]\nfile = %s/out.wav\n' "$work" >"$work/
 first_press=()
 [[ -n ${RP_BENCH_FIRST_PRESS:-} ]] && first_press=(--first-press-of "$RP_BENCH_FIRST_PRESS")
 [[ -n ${RP_BENCH_PRACTICE:-} ]] && first_press=(--practice-change)
+[[ -n ${RP_BENCH_FRAMES:-} ]] && first_press=(--frames-while-rendering
+  ${RP_BENCH_KEEP_FRAME_TIMES:+--keep-frame-times "$RP_BENCH_KEEP_FRAME_TIMES"})
 XDG_CONFIG_HOME=$work/xdg /usr/bin/python3 bench/window_bench.py --app "$app" \
   --display "$display" --work "$work" --seconds "${RP_BENCH_SECONDS:-10}" \
   "${first_press[@]}" -- "$@"

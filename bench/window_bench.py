@@ -19,6 +19,7 @@ import argparse
 import json
 import os
 import re
+import shutil
 import statistics
 import struct
 import subprocess
@@ -26,6 +27,7 @@ import sys
 import threading
 import time
 
+import frame_times
 import x11_probe
 
 RATE = 48000
@@ -391,6 +393,84 @@ def practice_change(args):
     print(f"underruns: {underruns}")
 
 
+def frames_while_rendering(args):
+    """The window's frames while practice renders run on the worker thread,
+    and while none runs, from the app's own --frame-times record (and with a
+    trace to a file, when the app's options ask for one). Pad 1 plays at a
+    practice tempo and the sheet opens; a quiet stretch with the loop
+    playing; taps on the sheet's tempo, spaced so that the worker renders one
+    loop after the other; then a quick burst of taps that queues renders,
+    the sheet closed and a drag up and down, which draws every frame, first
+    while those renders run and then with none."""
+    wave_path = os.path.join(args.work, "out.wav")
+    writer = PipeReader(wave_path)
+    writer.start()
+    display = x11_probe.Display(args.display)
+    practice = [] if "--practice" in args.app_args else ["--practice", "bpm=80"]
+    times_path = os.path.join(args.work, "frame_times.txt")
+    app = App(args.app, args.display, args.work,
+              args.app_args + practice + ["--frame-times", times_path])
+    try:
+        time.sleep(1)
+        click(display, app, PAD_1)
+        time.sleep(2)  # the first render is in and the loop sounds
+        click(display, app, READOUT_STRIP)
+        time.sleep(1)
+        quiet = (time.monotonic(), time.monotonic() + args.seconds)
+        time.sleep(args.seconds)
+        taps = time.monotonic()
+        for _ in range(args.taps):
+            click(display, app, sheet_point("practice_tempo_down"))
+            time.sleep(args.tap_every)
+        time.sleep(1)
+        burst = time.monotonic()
+        for _ in range(args.burst):
+            click(display, app, sheet_point("practice_tempo_up"), hold=0.03)
+            time.sleep(0.03)
+        click(display, app, sheet_point("practice_close"))
+        time.sleep(0.1)
+        dragged = time.monotonic()
+        drag(display, app, 6)
+        drag_end = time.monotonic()
+        time.sleep(1)
+        log = app.log_text()
+        underruns = app.underruns()
+        ended = time.monotonic()
+    finally:
+        app.stop()
+        writer.join(timeout=10)
+        display.close()
+    if args.keep_frame_times:
+        shutil.copyfile(times_path, args.keep_frame_times)
+    frames, renders = frame_times.read(times_path)
+    if not frames:
+        raise RuntimeError("the app wrote no frame times")
+
+    def between(start, end, rendering):
+        return [f for f in frames if start <= f.begin <= end
+                and frame_times.overlaps(f, renders) == rendering]
+
+    period = int(re.findall(r'Found period_size = "(\d+)"', log)[-1])
+    data_at, block_align, mono = read_wave(bytes(writer.data))
+    runs = WriterRuns(writer.steps, data_at, block_align, period)
+    lengths = [1000 * (end - start) for start, end in renders if start >= taps]
+    print(f"practice: {' '.join(practice or args.app_args)}; "
+          f"{len(os.sched_getaffinity(0))} cores for the display, the app and this bench; "
+          f"app options: {' '.join(args.app_args) or 'none'}")
+    print(f"renders after the first tap: {len(lengths)}, "
+          f"{min(lengths, default=0):.0f}-{max(lengths, default=0):.0f} ms each")
+    for name, start, end, rendering in [
+            ("the sheet open, the loop playing, no render", *quiet, False),
+            (f"taps on the sheet's tempo every {args.tap_every} s, a render running", taps, burst, True),
+            ("a drag while the renders of a burst of taps run", dragged, drag_end, True),
+            ("the same drag with no render", dragged, drag_end, False)]:
+        print(f"{name}:")
+        print(frame_times.summary(between(start, end, rendering)))
+    print(f"longest run of digital zero from the first tap on: "
+          f"{longest_zero_run(mono, runs.first_sample_after(taps), runs.first_sample_after(ended))} samples")
+    print(f"underruns: {underruns}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
@@ -403,12 +483,20 @@ def main():
     parser.add_argument("--first-press-of", help="a recording for pad 1: time its first press")
     parser.add_argument("--practice-change", action="store_true",
                         help="time a change in the practice sheet while a loop plays")
+    parser.add_argument("--frames-while-rendering", action="store_true",
+                        help="the window's frames while practice renders run and while not")
+    parser.add_argument("--keep-frame-times", help="a copy of the app's frame times here")
+    parser.add_argument("--taps", type=int, default=20, help="taps on the tempo, each a render")
+    parser.add_argument("--burst", type=int, default=40, help="quick taps before the drag")
+    parser.add_argument("--tap-every", type=float, default=0.3, help="seconds between the taps")
     parser.add_argument("app_args", nargs="*")
     args = parser.parse_args()
     if args.first_press_of:
         return first_press(args)
     if args.practice_change:
         return practice_change(args)
+    if args.frames_while_rendering:
+        return frames_while_rendering(args)
 
     wave_path = os.path.join(args.work, "out.wav")
     writer = PipeReader(wave_path)

@@ -28,11 +28,16 @@ std::unique_ptr<FrameTimes> FrameTimes::to_file(const std::string& path, std::st
 
 void FrameTimes::began(long frame) {
   cpu_at_begin_ = thread_cpu();
-  frames_.push_back(Frame{.frame = frame, .begin = now()});
+  const std::int64_t begin = now();
+  frames_.push_back(Frame{.frame = frame, .slot = next_slot_.value_or(begin), .begin = begin});
+  next_slot_.reset();
 }
 
-void FrameTimes::presented() {
-  if (!frames_.empty()) frames_.back().present = now();
+void FrameTimes::presented(long drawn) {
+  if (frames_.empty()) return;
+  frames_.back().present = now();
+  frames_.back().drawn = drawn != drawn_;
+  drawn_ = drawn;
 }
 
 void FrameTimes::done() {
@@ -40,6 +45,10 @@ void FrameTimes::done() {
   Frame& f = frames_.back();
   f.end = now();
   f.cpu = thread_cpu() - cpu_at_begin_;
+}
+
+void FrameTimes::next_slot(std::chrono::steady_clock::time_point slot) {
+  next_slot_ = nanoseconds(slot);
 }
 
 void FrameTimes::rendered(std::chrono::steady_clock::time_point start,
@@ -51,9 +60,10 @@ void FrameTimes::rendered(std::chrono::steady_clock::time_point start,
 bool FrameTimes::finish() {
   std::string text;
   for (const Frame& f : frames_) {
-    text += "frame " + std::to_string(f.frame) + ' ' + std::to_string(f.begin) + ' ' +
+    text += "frame " + std::to_string(f.frame) + ' ' + std::to_string(f.slot) + ' ' +
+            std::to_string(f.begin) + ' ' +
             std::to_string(f.present) + ' ' + std::to_string(f.end) + ' ' + std::to_string(f.cpu) +
-            '\n';
+            (f.drawn ? " 1\n" : " 0\n");
     if (text.size() >= (std::size_t{1} << 16)) {
       file_->write(text);
       text.clear();

@@ -22,12 +22,13 @@ void DesktopHooks::begin_frame(long frame) {
 }
 
 void DesktopHooks::presented() {
-  if (frame_times != nullptr) frame_times->presented();
+  if (frame_times != nullptr) frame_times->presented(renderer->frames_drawn());
 }
 
 void DesktopHooks::pace(double fps) {
   if (frame_times != nullptr) frame_times->done();
-  wait_for_next(fps);
+  const auto slot = wait_for_next(fps);
+  if (frame_times != nullptr && slot) frame_times->next_slot(*slot);
 }
 
 void DesktopHooks::preload(const std::vector<int>& sounds) {
@@ -121,6 +122,7 @@ bool add_shared_backends(PlatformBundle& bundle, DesktopHooks& hooks, PlatformIn
       in.links, in.settings.store_address, in.ad_behaviour);
   hooks.scripted_http_frame = std::move(in.scripted_http_frame);
   hooks.frame_times = in.frame_times;
+  hooks.renderer = &text;
   return true;
 }
 

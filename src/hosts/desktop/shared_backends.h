@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,10 +31,14 @@ class DesktopHooks : public FrameHooks {
   std::shared_ptr<OpenAlMixer> mixer;             // none when no audio could start
   std::function<void(long)> scripted_http_frame;  // --http-replies
   FrameTimes* frame_times = nullptr;              // --frame-times
+  const RecordingRenderer* renderer = nullptr;    // whether a frame was drawn, for those
 
  private:
-  // Until the next frame is due; a run paced from outside goes on at once.
-  virtual void wait_for_next(double /*fps*/) {}
+  // Until the next frame is due, and the slot it is due in; a run paced
+  // from outside goes on at once and has no slots.
+  virtual std::optional<std::chrono::steady_clock::time_point> wait_for_next(double /*fps*/) {
+    return std::nullopt;
+  }
 };
 
 // The bundle's clock and logs, as both hosts have them.

@@ -22,7 +22,9 @@ class WindowHooks final : public DesktopHooks {
   }
 
  private:
-  void wait_for_next(double fps) override { pacer_.wait(fps); }
+  std::optional<std::chrono::steady_clock::time_point> wait_for_next(double fps) override {
+    return pacer_.wait(fps);
+  }
 
   SdlWindowInput input_;
   FramePacer pacer_;

@@ -12,8 +12,9 @@ namespace rp {
 class FramePacer {
  public:
   explicit FramePacer(SdlWindowInput& input);
-  // After a frame: returns when the next one should start.
-  void wait(double fps);
+  // After a frame: returns when the next one should start, with the slot it
+  // was due in (a press may start it up to a slot early).
+  std::chrono::steady_clock::time_point wait(double fps);
 
  private:
   SdlWindowInput& input_;
