@@ -1,8 +1,11 @@
 #include "platform/synth_worker/worker_loop_synth.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
 #include <thread>
 
 #include "synth/rhythm_book.h"
@@ -109,6 +112,71 @@ TEST(WorkerLoopSynth, TakesRequestsWhileItRenders) {
   const std::vector<LoopRender> rest = collect(synth, 8 - all.size());
   EXPECT_EQ(all.size() + rest.size(), 8u);
 }
+
+// What the worker told of its renders, from its own thread.
+struct RenderLog {
+  std::mutex mutex;
+  std::vector<std::pair<std::chrono::steady_clock::time_point,
+                        std::chrono::steady_clock::time_point>>
+      spans;
+  std::vector<int> niceness;  // of the thread that rendered
+
+  WorkerLoopSynth::RenderTimes sink() {
+    return [this](auto start, auto end) {
+      const std::lock_guard lock(mutex);
+      spans.emplace_back(start, end);
+      niceness.push_back(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())));
+    };
+  }
+};
+
+TEST(WorkerLoopSynth, TellsWhenEachRenderRanBeforeItIsDelivered) {
+  RenderLog log;
+  WorkerLoopSynth synth(small_book(), Delivery::kWait, log.sink());
+  const auto asked = std::chrono::steady_clock::now();
+  synth.request({.recording = "short"});
+  synth.request({.recording = "riq", .bpm = 100});
+  ASSERT_EQ(synth.take_finished().size(), 2u);
+  const std::lock_guard lock(log.mutex);
+  ASSERT_EQ(log.spans.size(), 2u);
+  EXPECT_LE(asked, log.spans[0].first);
+  EXPECT_LT(log.spans[0].first, log.spans[0].second);
+  EXPECT_LE(log.spans[0].second, log.spans[1].first) << "one render after the other";
+  EXPECT_LT(log.spans[1].first, log.spans[1].second);
+}
+
+struct PriorityCase {
+  const char* name;
+  Delivery delivery;
+  bool below_the_frames;
+};
+
+class WorkerPriority : public ::testing::TestWithParam<PriorityCase> {};
+
+// While frames go on during a render, the render yields the core to them; a
+// run that waits for its renders keeps the worker at the process's priority.
+TEST_P(WorkerPriority, RendersBelowTheFramesOnlyWhileTheyGoOn) {
+  const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  RenderLog log;
+  WorkerLoopSynth synth(small_book(), GetParam().delivery, log.sink());
+  synth.request({.recording = "short"});
+  collect(synth, 1);
+  const std::lock_guard lock(log.mutex);
+  ASSERT_EQ(log.niceness.size(), 1u);
+  if (GetParam().below_the_frames) {
+    EXPECT_GE(log.niceness[0], std::max(own, 10));
+  } else {
+    EXPECT_EQ(log.niceness[0], own);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deliveries, WorkerPriority,
+    ::testing::Values(PriorityCase{"WhenDoneWhileFramesGoOn", Delivery::kWhenDone, true},
+                      PriorityCase{"WaitedFor", Delivery::kWait, false}),
+    [](const ::testing::TestParamInfo<PriorityCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace rp

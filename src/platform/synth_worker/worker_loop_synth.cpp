@@ -1,11 +1,22 @@
 #include "platform/synth_worker/worker_loop_synth.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <exception>
 
 #include "synth/practice_request.h"
 #include "synth/rhythm_book.h"
 
 namespace rp {
+
+namespace {
+
+// Far below the frame thread's share (a weight of about a tenth), yet a
+// render still has the whole of any core nothing else wants.
+constexpr int kRenderNiceness = 10;
+
+}  // namespace
 
 WorkerLoopSynth::WorkerLoopSynth(synth::RhythmBook book, Delivery delivery, RenderTimes times)
     : book_(std::move(book)),
@@ -50,6 +61,13 @@ std::vector<LoopRender> WorkerLoopSynth::take_finished() {
 }
 
 void WorkerLoopSynth::run(const std::stop_token& stop) {
+  // A render may take a core for a few hundred milliseconds while the frames
+  // go on; on a machine of two cores the frame thread and the display server
+  // must still win it whenever they wake. Linux sets the niceness of this
+  // thread alone. A run that waits for its renders has nothing to yield to.
+  if (delivery_ == Delivery::kWhenDone) {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kRenderNiceness);
+  }
   std::unique_lock lock(mutex_);
   while (wake_.wait(lock, stop, [this] { return !queue_.empty(); }) && !stop.stop_requested()) {
     auto [id, request] = std::move(queue_.front());
