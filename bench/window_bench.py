@@ -339,8 +339,9 @@ def longest_zero_run(mono, start, end):
 
 def practice_change(args):
     """A change of tempo in the practice sheet while a practice loop plays:
-    the longest frame while it renders, when it is heard, and whether the
-    loop played on without a gap."""
+    when it is heard, whether the loop played on without a gap, and the
+    frames meanwhile from the app's own --frame-times record (the trace,
+    read through a named pipe here, says when it rendered and sounded)."""
     wave_path = os.path.join(args.work, "out.wav")
     writer = PipeReader(wave_path)
     writer.start()
@@ -348,8 +349,9 @@ def practice_change(args):
     trace.start()
     display = x11_probe.Display(args.display)
     practice = [] if "--practice" in args.app_args else ["--practice", "bpm=80"]
+    times_path = os.path.join(args.work, "frame_times.txt")
     app = App(args.app, args.display, args.work,
-              args.app_args + practice + ["--trace", trace.path])
+              args.app_args + practice + ["--trace", trace.path, "--frame-times", times_path])
     try:
         while not trace.arrivals:
             time.sleep(0.01)
@@ -383,11 +385,12 @@ def practice_change(args):
     print(f"render on its way: {1000 * (done - asked):.0f} ms (frames with rendering true)")
     print(f"heard {1000 * (heard - changed):.0f} ms after the tap "
           f"(sounding_bpm {before} -> {next(p for t, p in frames if t == heard)['sounding_bpm']})")
-    print(f"longest frame from the tap to a second after it was heard: "
-          f"{1000 * trace.longest_frame(changed, heard + 1):.1f} ms")
-    print(f"longest frame in the second before the tap (the sheet open, the loop playing): "
-          f"{1000 * trace.longest_frame(changed - 1, changed):.1f} ms")
-    print(f"longest frame while it rendered: {1000 * trace.longest_frame(asked, done):.1f} ms")
+    frames, _ = frame_times.read(times_path)
+    for name, start, end in [("from the tap to a second after it was heard", changed, heard + 1),
+                             ("in the second before the tap", changed - 1, changed),
+                             ("while it rendered", asked, done)]:
+        print(f"frames {name}:")
+        print(frame_times.summary([f for f in frames if start <= f.begin <= end]))
     print(f"longest run of digital zero from the tap to a second after: "
           f"{longest_zero_run(mono, start, end)} samples")
     print(f"underruns: {underruns}")

@@ -64,8 +64,11 @@ std::string press_pad_one() {
 }
 
 void practice_run(HeadlessRun& run, long frames) {
-  run.frames(frames).start_screen(kPracticeScreen).input(press_pad_one()).arg("--practice").arg(
-      "bpm=80");
+  run.frames(frames)
+      .start_screen(kPracticeScreen)
+      .input(press_pad_one())
+      .arg("--practice")
+      .arg("bpm=80");
 }
 
 TEST(FrameTimes, HoldEveryFrameInOrderAndTheRenderThatRan) {

@@ -47,16 +47,15 @@ TEST_P(LostOutputs, EndTheRunWithOneLineAndStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, LostOutputs,
-    ::testing::Values(LostOutput{"TraceToAFullDisk", "--trace", "/dev/full", ""},
-                      LostOutput{"TraceToAMissingFolder", "--trace", "{}/missing/t.jsonl", ""},
-                      LostOutput{"AudioToAFullDisk", "--audio-out", "/dev/full", ""},
-                      LostOutput{"AudioToAMissingFolder", "--audio-out", "{}/missing/a.wav", ""},
-                      LostOutput{"FrameTimesToAFullDisk", "--frame-times", "/dev/full", ""},
-                      LostOutput{"FrameTimesToAMissingFolder", "--frame-times",
-                                 "{}/missing/f.txt", ""},
-                      LostOutput{"ScreenshotToAFullDisk", "--screenshot", "/dev/full", "3:"},
-                      LostOutput{"ScreenshotToAMissingFolder", "--screenshot", "{}/missing/s.png",
-                                 "3:"}),
+    ::testing::Values(
+        LostOutput{"TraceToAFullDisk", "--trace", "/dev/full", ""},
+        LostOutput{"TraceToAMissingFolder", "--trace", "{}/missing/t.jsonl", ""},
+        LostOutput{"AudioToAFullDisk", "--audio-out", "/dev/full", ""},
+        LostOutput{"AudioToAMissingFolder", "--audio-out", "{}/missing/a.wav", ""},
+        LostOutput{"FrameTimesToAFullDisk", "--frame-times", "/dev/full", ""},
+        LostOutput{"FrameTimesToAMissingFolder", "--frame-times", "{}/missing/f.txt", ""},
+        LostOutput{"ScreenshotToAFullDisk", "--screenshot", "/dev/full", "3:"},
+        LostOutput{"ScreenshotToAMissingFolder", "--screenshot", "{}/missing/s.png", "3:"}),
     [](const ::testing::TestParamInfo<LostOutput>& info) { return std::string(info.param.name); });
 
 TEST(Outputs, ALostOutputLeavesTheOthersUnwrittenToo) {

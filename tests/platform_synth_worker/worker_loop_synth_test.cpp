@@ -116,8 +116,8 @@ TEST(WorkerLoopSynth, TakesRequestsWhileItRenders) {
 // What the worker told of its renders, from its own thread.
 struct RenderLog {
   std::mutex mutex;
-  std::vector<std::pair<std::chrono::steady_clock::time_point,
-                        std::chrono::steady_clock::time_point>>
+  std::vector<
+      std::pair<std::chrono::steady_clock::time_point, std::chrono::steady_clock::time_point>>
       spans;
   std::vector<int> niceness;  // of the thread that rendered
 
@@ -170,13 +170,13 @@ TEST_P(WorkerPriority, RendersBelowTheFramesOnlyWhileTheyGoOn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Deliveries, WorkerPriority,
-    ::testing::Values(PriorityCase{"WhenDoneWhileFramesGoOn", Delivery::kWhenDone, true},
-                      PriorityCase{"WaitedFor", Delivery::kWait, false}),
-    [](const ::testing::TestParamInfo<PriorityCase>& info) {
-      return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Deliveries, WorkerPriority,
+                         ::testing::Values(PriorityCase{"WhenDoneWhileFramesGoOn",
+                                                        Delivery::kWhenDone, true},
+                                           PriorityCase{"WaitedFor", Delivery::kWait, false}),
+                         [](const ::testing::TestParamInfo<PriorityCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace rp

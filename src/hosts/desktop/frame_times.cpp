@@ -61,9 +61,8 @@ bool FrameTimes::finish() {
   std::string text;
   for (const Frame& f : frames_) {
     text += "frame " + std::to_string(f.frame) + ' ' + std::to_string(f.slot) + ' ' +
-            std::to_string(f.begin) + ' ' +
-            std::to_string(f.present) + ' ' + std::to_string(f.end) + ' ' + std::to_string(f.cpu) +
-            (f.drawn ? " 1\n" : " 0\n");
+            std::to_string(f.begin) + ' ' + std::to_string(f.present) + ' ' +
+            std::to_string(f.end) + ' ' + std::to_string(f.cpu) + (f.drawn ? " 1\n" : " 0\n");
     if (text.size() >= (std::size_t{1} << 16)) {
       file_->write(text);
       text.clear();
