@@ -386,11 +386,11 @@ def practice_change(args):
     print(f"heard {1000 * (heard - changed):.0f} ms after the tap "
           f"(sounding_bpm {before} -> {next(p for t, p in frames if t == heard)['sounding_bpm']})")
     frames, _ = frame_times.read(times_path)
-    for name, start, end in [("from the tap to a second after it was heard", changed, heard + 1),
+    for name, first, last in [("from the tap to a second after it was heard", changed, heard + 1),
                              ("in the second before the tap", changed - 1, changed),
                              ("while it rendered", asked, done)]:
         print(f"frames {name}:")
-        print(frame_times.summary([f for f in frames if start <= f.begin <= end]))
+        print(frame_times.summary([f for f in frames if first <= f.begin <= last]))
     print(f"longest run of digital zero from the tap to a second after: "
           f"{longest_zero_run(mono, start, end)} samples")
     print(f"underruns: {underruns}")
