@@ -34,6 +34,7 @@ struct StrokeShape {
   // faster (0: none).
   double burst_tone = 9.0;
   double burst_rolloff = 0.0;
+  double burst_contacts = 4.0;  // how many contacts long the burst lasts
   double bloom = 0.0;        // how far the first swings stand over the ring
   double low_damping = 0.0;  // more of `damping` on the modes under kLowModesHz
 };
@@ -90,8 +91,8 @@ StrokeShape goblet_shape(Voice voice) {
               .slap = 0.12,
               .burst = 0.8,
               .rise_ms = 6.5,
-              .burst_tone = 4.0,
-              .burst_rolloff = 16.0,
+              .burst_tone = 9.0,
+              .burst_contacts = 2.0,
               .bloom = 2.5,
               .low_damping = 1.5};
   }
@@ -124,7 +125,7 @@ const FrameDrumModel& frame_drum(FrameKind kind) {
                   .click_hz = 7000.0,
                   .click_level = 2.0,
                   .tilt = -0.15},
-      .jingle_level = 0.151,
+      .jingle_level = 0.17,
       .snares = false,
       .gain = 0.35,
       .bass = {.radius = 0.15,
@@ -320,7 +321,7 @@ std::vector<float> strike_head(const HeadModel& head, double tune, const StrokeS
       shape.burst_contact_ms > 0
           ? shape.burst_contact_ms * 1e-3 * strike.contact_s / (shape.contact_hard * 1e-3)
           : strike.contact_s;
-  const auto burst_len = static_cast<std::size_t>(std::max(0.002, 4.0 * skin_s) *
+  const auto burst_len = static_cast<std::size_t>(std::max(0.002, shape.burst_contacts * skin_s) *
                                                   (1.0 + 0.25 * rng.symmetric()) * kSampleRate);
   const double burst = shape.burst * shape.level * hand_level(velocity) * force * 0.2 *
                        (1.0 + 0.3 * rng.symmetric());
