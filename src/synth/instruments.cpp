@@ -35,8 +35,8 @@ struct StrokeShape {
   double burst_tone = 9.0;
   double burst_rolloff = 0.0;
   double burst_contacts = 4.0;  // how many contacts long the burst lasts
-  double bloom = 0.0;        // how far the first swings stand over the ring
-  double low_damping = 0.0;  // more of `damping` on the modes under kLowModesHz
+  double bloom = 0.0;           // how far the first swings stand over the ring
+  double low_damping = 0.0;     // more of `damping` on the modes under kLowModesHz
 };
 
 constexpr double kLowModesHz = 700.0;
@@ -55,6 +55,8 @@ constexpr HeadModel kGobletHead{.f01 = 480.0,
 
 StrokeShape goblet_shape(Voice voice) {
   switch (voice) {
+    // The palm's burst is mostly flesh: a dark thump with a little top, so
+    // the doum's onset stays under the rim strokes and jingles up there.
     case Voice::kDoum:  // flat fingers near the centre, lifted at once
       return {.radius = 0.08,
               .contact_hard = 3.5,
@@ -81,6 +83,8 @@ StrokeShape goblet_shape(Voice voice) {
               .burst_tone = 7.0,
               .bloom = 2.5,
               .low_damping = 1.4};
+    // The snap is over within two contacts: bright at the onset, with no
+    // hiss trailing after it.
     default:  // tek: the strong hand's ring finger snaps on the rim
       return {.radius = 0.93,
               .contact_hard = 0.6,
