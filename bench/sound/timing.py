@@ -13,7 +13,8 @@ BRIGHT_HZ = 3000.0
 AFTER_S = 0.001
 BEFORE_S = 0.004
 SHARP = 10.0  # the power of the 1 ms after over the 4 ms before
-STRONGER = 4.0  # a grace note's stroke is this much stronger, or more
+STRONGER = 3.0  # a grace note's stroke is this much stronger, or more
+LEVEL_S = 0.003  # how long a stroke's strength is taken over
 
 
 def onset_strength(x):
@@ -86,25 +87,25 @@ def sample_onsets(x, times, reach, rate=RATE):
     Within `reach` samples of it, the onset is the sample where the bright
     power of the next 1 ms stands most over that of the 4 ms before: a
     stroke's first sample, over the ringing of the strokes before it. When a
-    later sharp rise (10 times, local) is at least 4 times as strong, the
+    later sharp rise (10 times, local) is at least 3 times as strong over 3 ms, the
     first was a grace note before its stroke, and the stroke's is taken.
     """
     power = bright_power(x, rate)
     n, reach = len(x), int(reach)
-    after, before = int(AFTER_S * rate), int(BEFORE_S * rate)
+    after, before, hold = int(AFTER_S * rate), int(BEFORE_S * rate), int(LEVEL_S * rate)
     span = 2 * reach + 1
     out = []
     for t in times:
         first = int(round(t)) - reach
-        seg = power[(first - before + np.arange(before + span + 2 * after)) % n]
+        seg = power[(first - before + np.arange(before + span + hold + after)) % n]
         total = np.concatenate([[0.0], np.cumsum(seg)])
         k = before + np.arange(span)
         rise = (total[k + after] - total[k] + 1e-30) / (total[k] - total[k - before] + 1e-30)
         rise *= before / after
-        peak = sliding_window_view(seg, after)[k].max(axis=1)
+        level = total[k + hold] - total[k]
         sharp = (rise == maximum_filter1d(rise, size=after | 1)) & (rise >= SHARP)
         best = int(np.argmax(rise))
-        later = np.nonzero(sharp & (np.arange(span) > best) & (peak >= STRONGER * peak[best]))[0]
+        later = np.nonzero(sharp & (np.arange(span) > best) & (level >= STRONGER * level[best]))[0]
         out.append(first + (int(later[0]) if later.size else best))
     return np.array(out, dtype=float)
 
