@@ -97,7 +97,9 @@ class SampleOnsets(unittest.TestCase):
                 cycles = 4
                 n = cycles * sum(self.played)
                 offsets = signals.ar1(n, sd_ms * 1e-3, 0.3, seed=step + grace_every)
-                x = signals.jittered_loop(step, self.played, cycles, offsets, grace_every=grace_every)
+                x = signals.jittered_loop(
+                    step, self.played, cycles, offsets, grace_every=grace_every
+                )
                 g = rhythm_grid.LoopGrid("s", cycles, step * 8, 8, self.played, 0.0, False)
                 dev = timing.grid_deviations(x, g.expected(), g.step_samples, len(x))
                 truth = np.round(offsets * RATE) / RATE
