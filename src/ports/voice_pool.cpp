@@ -67,9 +67,8 @@ void VoicePool::start_recording(int sound, bool loop, int priority) {
     output_.release(sound);
     return;
   }
-  std::unique_ptr<MadeVoice> in_cycles = loop ? recording_in_cycles(sound) : nullptr;
-  if (in_cycles) {
-    made_[slot] = std::move(in_cycles);
+  if (loop) made_[slot] = recording_in_cycles(sound);
+  if (made_[slot]) {
     output_.start_pieces(slot, sound, *this, pitch_[sound], gain_[sound]);
   } else {
     output_.start(slot, sound, loop, pitch_[sound], gain_[sound]);
