@@ -137,19 +137,20 @@ def tempo_rows(r, rhythms):
         doums = {i for i, t in enumerate(toks) if t.upper().startswith("D")}
         teks = {i for i, t in enumerate(toks) if t.upper().startswith("T")}
         full, _ = r.render(name, "--bpm", str(bpm))
-        if bpm != 111:
-            dev = timing.deviations(full, grid.expected(), grid.step_samples, len(full))
-            median = float(np.median(np.abs(dev))) * 1e3 if dev.size else float("nan")
-            limit = spread_ms(entry, bpm)
-            rows.append(
-                (
-                    GROUP_TEMPO,
-                    "bpm=%d: median |onset - grid| (%d strokes)" % (bpm, dev.size),
-                    "%.2f ms" % median,
-                    "<= %.2f ms (the humanised spread)" % limit,
-                    bool(median <= limit),
-                )
+        # Every written stroke of every cycle, its onset picked to the sample.
+        dev = timing.grid_deviations(full, grid.expected(), grid.step_samples, len(full)) * 1e3
+        median = float(np.median(np.abs(dev))) if dev.size else float("nan")
+        limit = spread_ms(entry, bpm)
+        rows.append(
+            (
+                GROUP_TEMPO,
+                "bpm=%d: median |onset - grid| (%d written strokes)" % (bpm, dev.size),
+                "%.2f ms (SD %.2f)" % (median, float(np.std(dev)) if dev.size else float("nan")),
+                "<= %.2f ms (the humanised spread)" % limit,
+                bool(median <= limit),
             )
+        )
+        if bpm != 111:
             rows.append(
                 (
                     GROUP_TEMPO,
