@@ -3,7 +3,7 @@
 writes: the tempo with the pitch kept, the count-in, parts left out and the
 skeleton. Prints the same table as sound_figures.py.
 
-    bench/sound/practice_figures.py --build build
+    bench/sound/practice_figures.py --build build [--all-riq]
 """
 
 import argparse
@@ -13,6 +13,7 @@ import os
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 sys.dont_write_bytecode = True
 
@@ -136,19 +137,20 @@ def tempo_rows(r, rhythms):
         doums = {i for i, t in enumerate(toks) if t.upper().startswith("D")}
         teks = {i for i, t in enumerate(toks) if t.upper().startswith("T")}
         full, _ = r.render(name, "--bpm", str(bpm))
-        if bpm != 111:
-            dev = timing.deviations(full, grid.expected(), grid.step_samples, len(full))
-            median = float(np.median(np.abs(dev))) * 1e3 if dev.size else float("nan")
-            limit = spread_ms(entry, bpm)
-            rows.append(
-                (
-                    GROUP_TEMPO,
-                    "bpm=%d: median |onset - grid| (%d strokes)" % (bpm, dev.size),
-                    "%.2f ms" % median,
-                    "<= %.2f ms (the humanised spread)" % limit,
-                    bool(median <= limit),
-                )
+        # Every written stroke of every cycle, its onset picked to the sample.
+        dev = timing.grid_deviations(full, grid.expected(), grid.step_samples, len(full)) * 1e3
+        median = float(np.median(np.abs(dev))) if dev.size else float("nan")
+        limit = spread_ms(entry, bpm)
+        rows.append(
+            (
+                GROUP_TEMPO,
+                "bpm=%d: median |onset - grid| (%d written strokes)" % (bpm, dev.size),
+                "%.2f ms (SD %.2f)" % (median, float(np.std(dev)) if dev.size else float("nan")),
+                "<= %.2f ms (the humanised spread)" % limit,
+                bool(median <= limit),
             )
+        )
+        if bpm != 111:
             rows.append(
                 (
                     GROUP_TEMPO,
@@ -326,15 +328,51 @@ def parts_rows(r, rhythms):
     return rows
 
 
+def frame_mute_fall(r, name):
+    full, _ = r.render(name)
+    no_frame, _ = r.render(name, "--mute", "frame")
+    return share_db(full, 5000, 24000) - share_db(no_frame, 5000, 24000)
+
+
+def riq_loop_rows(r, rhythms, jobs):
+    """The fall of the top's share with the frame drum left out, over every
+    loop with a riq: where the jingles carry less of the top than the
+    goblet drum's strokes, the fall is small."""
+    names = [n for n, v in book(rhythms)["recordings"].items() if v.get("frame") == "riq"]
+    with ThreadPoolExecutor(jobs) as pool:
+        falls = np.array(list(pool.map(lambda n: frame_mute_fall(r, n), names)))
+    low = names[int(np.argmin(falls))]
+    return [
+        (
+            GROUP_PARTS,
+            "mute=frame over the %d riq loops: fall min / median / max" % len(names),
+            "%.1f (%s) / %.1f / %.1f dB" % (falls.min(), low, np.median(falls), falls.max()),
+            "for reference",
+            None,
+        ),
+        (
+            GROUP_PARTS,
+            "  riq loops whose fall reaches 15 dB",
+            "%d of %d" % (int(np.sum(falls >= 15)), len(names)),
+            "for reference",
+            None,
+        ),
+    ]
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(SOURCE, "build"))
     parser.add_argument("--rhythms", default=os.path.join(SOURCE, "data", "rhythms.json"))
+    parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
+    parser.add_argument("--all-riq", action="store_true", help="also the mute=frame fall over every riq loop")
     args = parser.parse_args(argv)
     synth = os.path.join(args.build, "tools", "rhythm_synth", "rhythm_synth")
     with tempfile.TemporaryDirectory(prefix="practice_figures_") as work:
         r = Renderer(synth, args.rhythms, work)
         rows = tempo_rows(r, args.rhythms) + count_in_rows(r, args.rhythms) + parts_rows(r, args.rhythms)
+        if args.all_riq:
+            rows += riq_loop_rows(r, args.rhythms, args.jobs)
     print_table(rows)
     return 0 if all(row[4] is not False for row in rows) else 1
 

@@ -3,10 +3,18 @@
 import numpy as np
 from numpy.lib.stride_tricks import sliding_window_view
 from scipy.ndimage import maximum_filter1d, median_filter
+from scipy.signal import butter, sosfilt
 
 RATE = 48000
 FRAME = 256
 HOP = 32
+# The sample-exact picker: a stroke's bright attack over what rings before it.
+BRIGHT_HZ = 3000.0
+AFTER_S = 0.001
+BEFORE_S = 0.004
+SHARP = 10.0  # the power of the 1 ms after over the 4 ms before
+STRONGER = 3.0  # a grace note's stroke is this much stronger, or more
+LEVEL_S = 0.003  # how long a stroke's strength is taken over
 
 
 def onset_strength(x):
@@ -63,6 +71,55 @@ def deviations(x, expected, step_samples, loop_samples, rate=RATE, dominance=2.0
         out.append(off[order[0]] / rate)
     out = np.array(out)
     return out - np.median(out) if out.size else out
+
+
+def bright_power(x, rate=RATE):
+    """Power above 3 kHz, sample by sample, the loop as a ring. The filter is
+    causal, so nothing of a stroke shows before its first sample."""
+    sos = butter(4, BRIGHT_HZ, "highpass", fs=rate, output="sos")
+    lead = min(len(x), rate // 2)
+    return sosfilt(sos, np.concatenate([x[-lead:], x]))[lead:] ** 2
+
+
+def sample_onsets(x, times, reach, rate=RATE):
+    """The onset of the stroke near each of `times` (samples), to the sample.
+
+    Within `reach` samples of it, the onset is the sample where the bright
+    power of the next 1 ms stands most over that of the 4 ms before: a
+    stroke's first sample, over the ringing of the strokes before it. When a
+    later sharp rise (10 times, local) is at least 3 times as strong over 3 ms, the
+    first was a grace note before its stroke, and the stroke's is taken.
+    """
+    power = bright_power(x, rate)
+    n, reach = len(x), int(reach)
+    after, before, hold = int(AFTER_S * rate), int(BEFORE_S * rate), int(LEVEL_S * rate)
+    span = 2 * reach + 1
+    out = []
+    for t in times:
+        first = int(round(t)) - reach
+        seg = power[(first - before + np.arange(before + span + hold + after)) % n]
+        total = np.concatenate([[0.0], np.cumsum(seg)])
+        k = before + np.arange(span)
+        rise = (total[k + after] - total[k] + 1e-30) / (total[k] - total[k - before] + 1e-30)
+        rise *= before / after
+        level = total[k + hold] - total[k]
+        sharp = (rise == maximum_filter1d(rise, size=after | 1)) & (rise >= SHARP)
+        best = int(np.argmax(rise))
+        later = np.nonzero(sharp & (np.arange(span) > best) & (level >= STRONGER * level[best]))[0]
+        out.append(first + (int(later[0]) if later.size else best))
+    return np.array(out, dtype=float)
+
+
+def grid_deviations(x, expected, step_samples, loop_samples, rate=RATE):
+    """Deviation in seconds of every written stroke's onset from its grid
+    time, in time order: onsets picked to the sample (`sample_onsets`)
+    within the nearer of 40 % of a step or 30 ms, the loop as a ring.
+    Nothing is taken out: the picker has no delay of its own."""
+    grid = np.array([g for g, _, _ in expected], dtype=float)
+    if grid.size == 0:
+        return grid
+    at = sample_onsets(x, grid, min(0.4 * step_samples, 0.03 * rate), rate)
+    return ((at - grid + loop_samples / 2) % loop_samples - loop_samples / 2) / rate
 
 
 def lag1(series):

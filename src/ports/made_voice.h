@@ -24,6 +24,9 @@ class MadeVoice {
 
   // The loop that goes on from the next cycle handed out.
   void swap(MadeLoop loop) { loop_ = std::move(loop); }
+  // Before the first piece: the loop's cycles count from `cycle` (a voice
+  // that takes over a recording's cycle `cycle`).
+  void count_from(std::int64_t cycle) { cycles_handed_ = cycle; }
   // The next piece: the intro, then one cycle at a time, without end.
   MadePiece next();
   // Where the voice stands once `played` frames of its pieces have sounded:
@@ -39,8 +42,9 @@ class MadeVoice {
     std::int64_t length = 0;  // that intro's or loop's frames
     double tempo = 1;
     bool intro = false;
+    bool made = true;  // not the recording played in cycles
   };
-  MadePiece hand(MadePiece piece, std::int64_t length, double tempo, bool intro);
+  MadePiece hand(MadePiece piece, std::int64_t length, const MadeLoop& from, bool intro);
 
   MadeLoop loop_;
   std::optional<MadeLoop> intro_;   // until handed out

@@ -27,6 +27,9 @@ struct MadeLoop {
   std::shared_ptr<const std::vector<std::int16_t>> samples;
   std::int64_t cycle_frames = 0;
   double tempo = 1;  // its tempo over the recording's own
+  // The sound's own recording, played cycle by cycle so that a made loop can
+  // take over at any cycle boundary: positions report it as the recording.
+  bool recording = false;
 };
 
 // The app's view of the audio mixer. Sounds are addressed by their asset index
@@ -52,6 +55,11 @@ class Mixer {
   // arrive or decode: it has no position yet, but it will sound. A mixer that
   // has every recording at hand never waits. A query, as position() is.
   virtual bool waiting(int /*sound*/) { return false; }
+  // A looping recording of `sound` holds `cycles` equal cycles (its rhythm
+  // says so), so that a made loop swapped in can take over at the next of
+  // their boundaries. It says how the recording is laid out and plays
+  // nothing; a mixer that plays recordings whole may ignore it.
+  virtual void set_cycles(int /*sound*/, int /*cycles*/) {}
 
   // Made loops.
   // Starts a voice of `sound` that plays `intro` once, when it has samples
@@ -63,9 +71,11 @@ class Mixer {
   // boundary (after its intro, if it is still in one): sample-exact, with no
   // gap and no overlap. The cycles count on: after cycle k of the old loop
   // comes cycle k + 1 (modulo its cycles) of the new one. A looping
-  // recording's voice goes over at the end of its pass (a whole number of
-  // cycles) into the new loop's first cycle; one at another rate than
-  // 48 000 Hz plays on. Nothing when no looping voice of `sound` plays.
+  // recording's voice counts the cycles set_cycles() gave it (else its whole
+  // pass is one) and goes over in the same way; a mixer that cannot end a
+  // recording inside its pass goes over at the pass's end, and one at another
+  // rate than 48 000 Hz plays on. Nothing when no looping voice of `sound`
+  // plays.
   virtual void swap_at_cycle(int sound, MadeLoop loop) = 0;
 };
 

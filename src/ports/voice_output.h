@@ -56,10 +56,28 @@ class VoiceOutput {
   // Starts a made voice in a free slot: the pieces that `feed` hands out for
   // this slot, gaplessly, as many as the output needs ahead of what it plays.
   virtual void start_made(int slot, PieceFeed& feed, float rate, float gain) = 0;
-  // A looping recording's voice: at the end of its current pass it goes on
-  // with the pieces that `feed` hands out for this slot, in place of looping.
-  // False when it cannot (it plays on as it did).
-  virtual bool follow(int slot, PieceFeed& feed) = 0;
+  // The samples of a recording that take() had ready, when the output can
+  // play them as a made voice's pieces (48 000 Hz mono): start_pieces()
+  // plays them cycle by cycle. Null when it cannot.
+  virtual std::shared_ptr<const std::vector<std::int16_t>> samples(int /*sound*/) {
+    return nullptr;
+  }
+  // Starts a voice of `sound` whose recording plays as the pieces that `feed`
+  // hands out for this slot (cut from samples()), holding the recording as
+  // start() does until stop().
+  virtual void start_pieces(int slot, int /*sound*/, PieceFeed& feed, float rate, float gain) {
+    start_made(slot, feed, rate, gain);
+  }
+  // A looping recording's voice, whose recording holds cycles of
+  // `cycle_frames` (its whole length: one): at one of their boundaries ahead
+  // of what it plays it goes on with the pieces that `feed` hands out for
+  // this slot, in place of the recording. Gives the cycle whose place the
+  // pieces take (0: the end of the pass), so that they count on from there;
+  // an output that cannot end a recording inside its pass takes cycle 0.
+  // Nothing when it cannot follow at all (it plays on as it did). No piece
+  // is asked for before this returns.
+  virtual std::optional<std::int64_t> follow(int slot, PieceFeed& feed,
+                                             std::int64_t cycle_frames) = 0;
   virtual void set_slot_rate(int slot, float rate) = 0;
   virtual void set_slot_gain(int slot, float gain) = 0;
   // Ramps these slots' voices down to silence (stop_all). True when they

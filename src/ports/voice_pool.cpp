@@ -8,7 +8,8 @@ VoicePool::VoicePool(VoiceOutput& output, int sounds)
     : output_(output),
       pitch_(static_cast<std::size_t>(std::max(sounds, 0)), 1.0f),
       gain_(pitch_.size(), 1.0f),
-      rate_(pitch_.size(), 1.0) {}
+      rate_(pitch_.size(), 1.0),
+      cycles_(pitch_.size(), 1) {}
 
 void VoicePool::open_slots() {
   slots_.assign(static_cast<std::size_t>(output_.slot_count()), VoiceSlot{});
@@ -66,9 +67,31 @@ void VoicePool::start_recording(int sound, bool loop, int priority) {
     output_.release(sound);
     return;
   }
-  output_.start(slot, sound, loop, pitch_[sound], gain_[sound]);
+  if (loop) made_[slot] = recording_in_cycles(sound);
+  if (made_[slot]) {
+    output_.start_pieces(slot, sound, *this, pitch_[sound], gain_[sound]);
+  } else {
+    output_.start(slot, sound, loop, pitch_[sound], gain_[sound]);
+  }
   slots_[slot] = VoiceSlot{sound, priority, ++started_, false};
   looping_[slot] = loop ? 1 : 0;
+}
+
+std::unique_ptr<MadeVoice> VoicePool::recording_in_cycles(int sound) const {
+  const int cycles = cycles_[sound];
+  if (cycles <= 1) return nullptr;
+  auto samples = output_.samples(sound);
+  if (!samples || samples->empty() || samples->size() % static_cast<std::size_t>(cycles) != 0) {
+    return nullptr;  // cycles of unequal length: it plays whole
+  }
+  const auto cycle_frames = static_cast<std::int64_t>(samples->size()) / cycles;
+  return std::make_unique<MadeVoice>(
+      MadeLoop{.samples = std::move(samples), .cycle_frames = cycle_frames, .recording = true},
+      MadeLoop{});
+}
+
+void VoicePool::set_cycles(int sound, int cycles) {
+  if (known(sound)) cycles_[sound] = std::max(cycles, 1);
 }
 
 void VoicePool::play_made(int sound, MadeLoop loop, MadeLoop intro, int priority) {
@@ -88,11 +111,20 @@ void VoicePool::swap_at_cycle(int sound, MadeLoop loop) {
   if (slot < 0) return;
   if (made_[slot]) {
     made_[slot]->swap(std::move(loop));
-  } else if (looping_[slot] != 0) {
-    // A recording's voice goes over at the end of its pass, into the new
-    // loop's first cycle.
-    made_[slot] = std::make_unique<MadeVoice>(std::move(loop), MadeLoop{});
-    if (!output_.follow(slot, *this)) made_[slot].reset();
+    return;
+  }
+  if (looping_[slot] == 0) return;
+  // A recording played whole goes over where its output can end it.
+  const std::optional<SlotPlace> place = output_.place(slot);
+  const std::int64_t length = place ? place->length : 0;
+  const int cycles = cycles_[sound];
+  const std::int64_t cycle_frames = length % cycles == 0 ? length / cycles : length;
+  made_[slot] = std::make_unique<MadeVoice>(std::move(loop), MadeLoop{});
+  const std::optional<std::int64_t> cycle = output_.follow(slot, *this, cycle_frames);
+  if (cycle) {
+    made_[slot]->count_from(*cycle);
+  } else {
+    made_[slot].reset();
   }
 }
 

@@ -32,6 +32,8 @@ class VoicePool : public Mixer, public PieceFeed {
   // it, or started on an output that is still fetching it.
   bool waiting(int sound) override;
   // A loop without a whole cycle is ignored, and so is its play.
+  // Cycles below 1 are taken as 1.
+  void set_cycles(int sound, int cycles) override;
   void play_made(int sound, MadeLoop loop, MadeLoop intro, int priority) override;
   void swap_at_cycle(int sound, MadeLoop loop) override;
 
@@ -59,6 +61,9 @@ class VoicePool : public Mixer, public PieceFeed {
   // The slot a new voice of `priority` takes, emptied; -1: none.
   int free_slot(int priority);
   void start_recording(int sound, bool loop, int priority);
+  // A looping recording with cycles, played as a made voice of its own
+  // samples when the output can: a swap then takes over at a cycle boundary.
+  [[nodiscard]] std::unique_ptr<MadeVoice> recording_in_cycles(int sound) const;
   void end_voice(int slot);
   void clear(int slot);
   [[nodiscard]] int newest(int sound) const;
@@ -71,6 +76,7 @@ class VoicePool : public Mixer, public PieceFeed {
   std::vector<float> pitch_;
   std::vector<float> gain_;
   std::vector<double> rate_;          // pitch_ before its rounding to float
+  std::vector<int> cycles_;           // the cycles a sound's recording holds
   std::vector<WaitingPlay> waiting_;  // pressed before their recording was there
   std::uint64_t started_ = 0;
 };

@@ -31,12 +31,16 @@ bool PracticePlayer::can_render(int sound) const {
   return !name.empty() && synth_->can_render(name);
 }
 
+const RhythmSheet* PracticePlayer::sheet_of(int sound) const {
+  return sheets_ != nullptr ? sheets_->find(sound) : nullptr;
+}
+
 // The tempo a press starts at: the trainer's first, the chosen one, or the
 // rhythm's own.
 int PracticePlayer::start_bpm(int sound) const {
   if (settings_.trainer) return settings_.trainer->from;
   if (settings_.bpm) return *settings_.bpm;
-  const RhythmSheet* sheet = sheets_ != nullptr ? sheets_->find(sound) : nullptr;
+  const RhythmSheet* sheet = sheet_of(sound);
   return sheet != nullptr ? static_cast<int>(std::lround(sheet->bpm)) : 0;
 }
 
@@ -88,6 +92,10 @@ void PracticePlayer::play(int sound, bool loop, int priority) {
   if (loop) last_sound_ = sound;
   if (!loop || !settings_.needs_render() || !can_render(sound)) {
     recording_plays_ = recording_plays_ || loop;
+    // A render may take over from the recording at any of its cycle
+    // boundaries, not only at its pass's end.
+    const RhythmSheet* sheet = loop && can_render(sound) ? sheet_of(sound) : nullptr;
+    if (sheet != nullptr) inner_.set_cycles(sound, sheet->cycles);
     inner_.play(sound, loop, priority);
     return;
   }
@@ -249,7 +257,7 @@ PracticeSound PracticePlayer::sound() const {
 std::optional<SlotPosition> PracticePlayer::position(int sound) {
   if (!voice_ || voice_->sound != sound) return inner_.position(sound);
   const Voice& v = *voice_;
-  const RhythmSheet* sheet = sheets_ != nullptr ? sheets_->find(sound) : nullptr;
+  const RhythmSheet* sheet = sheet_of(sound);
   if (v.start_id != 0) {
     const auto rate = rates_.find(sound);
     return SlotPosition{.rate = rate != rates_.end() ? rate->second : 1.0,

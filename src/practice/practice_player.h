@@ -57,6 +57,7 @@ class PracticePlayer : public Mixer {
   std::optional<SlotPosition> position(int sound) override;
   // A recording that plays as it is, still on its way.
   bool waiting(int sound) override { return inner_.waiting(sound); }
+  void set_cycles(int sound, int cycles) override { inner_.set_cycles(sound, cycles); }
   void play_made(int sound, MadeLoop loop, MadeLoop intro, int priority) override {
     inner_.play_made(sound, std::move(loop), std::move(intro), priority);
   }
@@ -85,6 +86,7 @@ class PracticePlayer : public Mixer {
     int swapped_bpm = 0;
   };
 
+  [[nodiscard]] const RhythmSheet* sheet_of(int sound) const;
   [[nodiscard]] LoopRequest request_for(int sound, int bpm, int count_in) const;
   int ask(const LoopRequest& request);
   void keep(const LoopRender& render);

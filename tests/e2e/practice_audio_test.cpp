@@ -239,46 +239,58 @@ TEST(PracticeAudio, AChangeInTheSheetSoundsFromTheNextCycle) {
 
 // A tap on − in the sheet while pad 1 plays its recording as it is: the
 // recording plays on, sample for sample as without the tap, while the loop at
-// 110 BPM is rendered, and the render sounds from the recording's end of
-// pass, a cycle boundary, where the readout goes over to it.
-TEST(PracticeAudio, AChangeWhileTheRecordingPlaysGoesOverAtACycleBoundary) {
+// 110 BPM is rendered, and the render sounds from the recording's next cycle
+// boundary, where the readout goes over to it.
+TEST(PracticeAudio, AChangeWhileTheRecordingPlaysGoesOverAtItsNextCycleBoundary) {
   constexpr long kRecording = 311352;  // r1_s1: three cycles at 111 BPM
-  constexpr long kChange = kPress + 60;
+  constexpr long kCycle = kRecording / 3;
+  struct Case {
+    const char* what;
+    long change;    // the frame of the tap
+    long boundary;  // the sample of the recording where the render begins
+  };
+  const Case cases[] = {
+      {"in the first cycle", kPress + 60, kCycle},
+      {"in the last cycle", kPress + (2 * kCycle + kRate / 4) / kBlock, kRecording},
+  };
   const long frames = kPress + (kRecording + 2 * cycle_samples(110)) / kBlock;
   HeadlessRun plain;
   pad_press_run(plain, "", frames);
   ASSERT_EQ(plain.run(), 0) << plain.stderr_text();
-  HeadlessRun run;
-  pad_press_run(run, "", frames);
-  const auto [x, y] = placed_centre(kPracticeScreen, kPad);
-  run.input(tap(kPress, x, y) + open_sheet(kPress + 40) +
-            tap_control(kChange, "practice_tempo_down"));
-  ASSERT_EQ(run.run(), 0) << run.stderr_text();
   const Samples before = after_press(plain);
-  const Samples out = after_press(run);
-  ASSERT_GE(static_cast<long>(out.size()), kRecording + cycle_samples(110));
-  EXPECT_TRUE(std::equal(out.begin(), out.begin() + kRecording, before.begin()))
-      << "the recording did not play on as it was";
-  EXPECT_NE(out[kRecording + kRate / 10], before[kRecording + kRate / 10]);
-  EXPECT_TRUE(run.frame(kChange).at("practice").at("rendering"));
-  // The first frame whose block begins with the render.
-  const long boundary_frame = kPress + (kRecording + kBlock - 1) / kBlock;
-  for (long f = kPress; f <= run.last_frame(); ++f) {
-    SCOPED_TRACE("frame " + std::to_string(f));
-    const bool render = f >= boundary_frame;
-    const Json& sounding = run.frame(f).at("practice").at("sounding_bpm");
-    EXPECT_EQ(sounding, render ? Json(110) : Json(nullptr));
-    EXPECT_EQ(run.frame(f).at("readout").at("bpm"), render ? 110 : 111);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessRun run;
+    pad_press_run(run, "", frames);
+    const auto [x, y] = placed_centre(kPracticeScreen, kPad);
+    run.input(tap(kPress, x, y) + open_sheet(kPress + 40) +
+              tap_control(c.change, "practice_tempo_down"));
+    ASSERT_EQ(run.run(), 0) << run.stderr_text();
+    const Samples out = after_press(run);
+    ASSERT_GE(static_cast<long>(out.size()), c.boundary + cycle_samples(110));
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + c.boundary, before.begin()))
+        << "the recording did not play on as it was";
+    EXPECT_NE(out[c.boundary + kRate / 10], before[c.boundary + kRate / 10]);
+    EXPECT_TRUE(run.frame(c.change).at("practice").at("rendering"));
+    // The first frame whose block begins with the render.
+    const long boundary_frame = kPress + (c.boundary + kBlock - 1) / kBlock;
+    for (long f = kPress; f <= run.last_frame(); ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      const bool render = f >= boundary_frame;
+      const Json& sounding = run.frame(f).at("practice").at("sounding_bpm");
+      EXPECT_EQ(sounding, render ? Json(110) : Json(nullptr));
+      EXPECT_EQ(run.frame(f).at("readout").at("bpm"), render ? 110 : 111);
+    }
+    const long stroke = cycle_onset(out, c.boundary, cycle_samples(110));
+    EXPECT_NEAR(static_cast<double>(stroke), static_cast<double>(c.boundary), kRate * 0.01);
+    long zeros = 0;
+    long longest = 0;
+    for (long n = c.boundary - kRate; n < c.boundary + kRate; ++n) {
+      zeros = out[n] == 0 ? zeros + 1 : 0;
+      longest = std::max(longest, zeros);
+    }
+    EXPECT_LT(longest, kRate / 100) << "a gap of digital silence at the change";
   }
-  const long stroke = cycle_onset(out, kRecording, cycle_samples(110));
-  EXPECT_NEAR(static_cast<double>(stroke), static_cast<double>(kRecording), kRate * 0.01);
-  long zeros = 0;
-  long longest = 0;
-  for (long n = kRecording - kRate; n < kRecording + kRate; ++n) {
-    zeros = out[n] == 0 ? zeros + 1 : 0;
-    longest = std::max(longest, zeros);
-  }
-  EXPECT_LT(longest, kRate / 100) << "a gap of digital silence at the change";
 }
 
 }  // namespace

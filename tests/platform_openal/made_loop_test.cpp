@@ -219,6 +219,52 @@ TEST_F(MadeLoopTest, ALoopingRecordingGoesOverAtTheEndOfItsPass) {
   }
 }
 
+// A recording whose cycles the mixer was told plays cycle by cycle: looped,
+// sample for sample as from one buffer, and a swap asked in its second cycle
+// goes over at that cycle's end into the new loop's third cycle, at every
+// rate.
+TEST_F(MadeLoopTest, ALoopingRecordingWithCyclesGoesOverAtItsNextCycleBoundary) {
+  constexpr std::int64_t kCycle = 1250;
+  const Samples recording = test::noise(4 * kCycle, 13);
+  for (const bool swap : {false, true}) {
+    for (const double rate : {1.0, 0.88, 17.0 / 15}) {
+      SCOPED_TRACE(std::string(swap ? "swapped" : "looped") + " at rate " + std::to_string(rate));
+      Samples expected = recording;
+      if (swap) {
+        expected.resize(2 * kCycle);
+        for (const std::int64_t c : {2, 0, 1, 2, 0, 1})
+          append(expected, cycle_of(new_, kNewCycle, c));
+      } else {
+        append(expected, recording);
+      }
+      test::write_recording(folder_.path() / "made.flac", recording);
+      auto mixer = open();
+      ASSERT_TRUE(mixer);
+      mixer->set_cycles(kMade, 4);
+      mixer->set_pitch(kMade, rate);
+      mixer->play(kMade, true, 1);
+      Samples out = render(*mixer, 2);  // into the recording's second cycle
+      if (swap) mixer->swap_at_cycle(kMade, made(new_, kNewCycle, 1.3));
+      const auto still = mixer->position(kMade);
+      ASSERT_TRUE(still);
+      EXPECT_FALSE(still->made) << "the recording plays on";
+      EXPECT_EQ(still->length, 4 * kCycle);
+      const int blocks = static_cast<int>(static_cast<double>(expected.size()) / rate / kBlock) - 2;
+      append(out, render(*mixer, blocks - 2));
+
+      auto reference = open(expected);
+      reference->set_pitch(kReference, rate);
+      reference->play(kReference, false, 1);
+      const Samples want = render(*reference, blocks);
+      for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], want[i]) << "sample " << i;
+      const auto p = mixer->position(kMade);
+      ASSERT_TRUE(p);
+      EXPECT_EQ(p->made, swap);
+      EXPECT_EQ(p->length, swap ? 3 * kNewCycle : 4 * kCycle);
+    }
+  }
+}
+
 // A queue holds one format: a recording at 44 100 Hz loops on as it was.
 TEST_F(MadeLoopTest, ARecordingAtAnotherRateLoopsOn) {
   const Samples recording = test::noise(2500, 13);

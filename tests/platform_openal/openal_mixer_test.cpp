@@ -267,8 +267,9 @@ TEST_F(MixerTest, PitchZeroFreezesAndOneResumes) {
 }
 
 TEST_F(MixerTest, EvictionKeepsAPlayingLoop) {
-  // Room for the short loop and one of the one-second one-shots.
-  const std::size_t budget = 2 * 48000 * sizeof(int16_t);
+  // Room for the short loop and one of the one-second one-shots, each held
+  // in its buffer and as samples.
+  const std::size_t budget = 2 * 2 * 48000 * sizeof(int16_t);
   SoundBankConfig sounds{
       {"noise", "tone", "dc1000", "dc2000", "dc4000", "step"}, {folder_.path()}, budget};
   auto mixer = OpenAlMixer::open_loopback(std::move(sounds), log_);

@@ -15,6 +15,9 @@ using test::TempFolder;
 
 constexpr int kSecond = 48000;
 constexpr std::size_t kSecondBytes = kSecond * sizeof(int16_t);
+// What a 48 000 Hz recording of a second costs: its buffer, and its samples
+// kept beside it to play cycle by cycle.
+constexpr std::size_t kResidentBytes = 2 * kSecondBytes;
 
 class SoundBankTest : public ::testing::Test {
  protected:
@@ -73,7 +76,7 @@ TEST_F(SoundBankTest, PreloadMakesBuffersAtPump) {
   bank.pump();
   EXPECT_TRUE(bank.resident(0));
   EXPECT_TRUE(bank.resident(1));
-  EXPECT_EQ(bank.resident_bytes(), 2 * kSecondBytes);
+  EXPECT_EQ(bank.resident_bytes(), 2 * kResidentBytes);
   EXPECT_TRUE(log_.lines.empty());  // a failure is told when the sound is used
 }
 
@@ -85,6 +88,9 @@ TEST_F(SoundBankTest, AcquireDoesNotWaitForThePreload) {
   ALint size = 0;
   alGetBufferi(buffer, AL_SIZE, &size);
   EXPECT_EQ(size, static_cast<ALint>(kSecondBytes));
+  const auto samples = bank.samples(4);
+  ASSERT_TRUE(samples);
+  EXPECT_EQ(*samples, test::noise(kSecond, 'd')) << "the samples beside the buffer are its own";
   bank.wait_for_worker();
   bank.pump();
   EXPECT_TRUE(bank.resident(4));
@@ -106,7 +112,7 @@ TEST_F(SoundBankTest, WithoutWaitingAPressNeverDecodesOnTheCallersThread) {
 }
 
 TEST_F(SoundBankTest, ASoundWaitedForIsNotEvictedBeforeItsTurn) {
-  SoundBank bank(config(kSecondBytes, false), log_);
+  SoundBank bank(config(kResidentBytes, false), log_);
   EXPECT_EQ(bank.acquire(0), 0u);
   EXPECT_EQ(bank.acquire(1), 0u);
   bank.wait_for_worker();
@@ -116,7 +122,7 @@ TEST_F(SoundBankTest, ASoundWaitedForIsNotEvictedBeforeItsTurn) {
 }
 
 TEST_F(SoundBankTest, EvictionSparesBuffersInUse) {
-  SoundBank bank(config(2 * kSecondBytes), log_);
+  SoundBank bank(config(2 * kResidentBytes), log_);
   ALuint held = bank.acquire(0);
   for (int sound : {1, 3, 4}) {
     ASSERT_NE(bank.acquire(sound), 0u);
@@ -127,7 +133,7 @@ TEST_F(SoundBankTest, EvictionSparesBuffersInUse) {
   EXPECT_FALSE(bank.resident(1));  // least recently used of the idle ones
   EXPECT_FALSE(bank.resident(3));
   EXPECT_TRUE(bank.resident(4));
-  EXPECT_LE(bank.resident_bytes(), 2 * kSecondBytes);
+  EXPECT_LE(bank.resident_bytes(), 2 * kResidentBytes);
   // A released sound may go once something else needs the room.
   bank.release(0);
   ASSERT_NE(bank.acquire(1), 0u);

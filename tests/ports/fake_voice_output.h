@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,11 +24,14 @@ class FakeVoiceOutput : public VoiceOutput {
   std::map<int, bool> still_pending;  // per sound
   std::vector<int> ended_slots;       // one-shots that ran out
   bool fades_at_once = false;
-  bool follows = true;     // follow() can take a recording's voice over
-  std::vector<int> faded;  // slots whose fade is done
+  bool follows = true;            // follow() can take a recording's voice over
+  std::int64_t follow_cycle = 0;  // the cycle follow() says its pieces take over
+  std::vector<int> faded;         // slots whose fade is done
   std::map<int, SlotPlace> places;
   std::set<int> fetching_slots;  // voices started before their samples came
   std::map<int, std::int64_t> played_frames;
+  // Per sound: the samples an output could play cycle by cycle.
+  std::map<int, std::shared_ptr<const std::vector<std::int16_t>>> recordings;
 
   // The next `count` pieces of the made voice in `slot`.
   std::vector<MadePiece> pull(int slot, int count) {
@@ -60,11 +64,22 @@ class FakeVoiceOutput : public VoiceOutput {
     calls.push_back("start_made " + std::to_string(slot) + " rate " + number(rate) + " gain " +
                     number(gain));
   }
-  bool follow(int slot, PieceFeed& feed) override {
-    calls.push_back("follow " + std::to_string(slot));
-    if (!follows) return false;
+  std::shared_ptr<const std::vector<std::int16_t>> samples(int sound) override {
+    const auto it = recordings.find(sound);
+    return it == recordings.end() ? nullptr : it->second;
+  }
+  void start_pieces(int slot, int sound, PieceFeed& feed, float rate, float gain) override {
     feeds_[slot] = &feed;
-    return true;
+    calls.push_back("start_pieces " + std::to_string(slot) + " sound " + std::to_string(sound) +
+                    " rate " + number(rate) + " gain " + number(gain));
+  }
+  std::optional<std::int64_t> follow(int slot, PieceFeed& feed,
+                                     std::int64_t cycle_frames) override {
+    calls.push_back("follow " + std::to_string(slot) + " cycles of " +
+                    std::to_string(cycle_frames));
+    if (!follows) return std::nullopt;
+    feeds_[slot] = &feed;
+    return follow_cycle;
   }
   void set_slot_rate(int slot, float rate) override {
     calls.push_back("rate " + std::to_string(slot) + " " + number(rate));

@@ -274,32 +274,122 @@ TEST(VoicePoolMade, TakesSlotsAsPlayDoesAndIgnoresWhatCannotPlay) {
   EXPECT_TRUE(out.pull(0, 1).empty()) << "the recording's slot has no feed";
 }
 
-// A looping recording goes over at the end of its pass, into the new loop's
-// first cycle; until then its position is the recording's.
+// A looping recording played whole goes over where its output can end it:
+// at the cycle follow() names, from which the new loop's cycles count on;
+// until then its position is the recording's.
 TEST(VoicePoolMade, ALoopingRecordingGoesOverToAMadeLoop) {
-  for (const bool follows : {true, false}) {
+  struct Case {
+    const char* what;
+    int cycles;                 // set_cycles() for the recording
+    std::int64_t follow_cycle;  // the cycle the output takes over
+    bool follows;
+    const char* follow_call;
+    std::vector<PieceAt> expected;
+  };
+  // The recording is 1000 frames; the new loop's cycles start at 2000 and 2040.
+  const Case cases[] = {
+      {"its pass's end",
+       1,
+       0,
+       true,
+       "follow 0 cycles of 1000",
+       {{2000, 40, false}, {2040, 40, false}, {2000, 40, false}}},
+      {"the third of four cycles",
+       4,
+       3,
+       true,
+       "follow 0 cycles of 250",
+       {{2040, 40, false}, {2000, 40, false}, {2040, 40, false}}},
+      {"cycles that do not divide it",
+       3,
+       0,
+       true,
+       "follow 0 cycles of 1000",
+       {{2000, 40, false}, {2040, 40, false}, {2000, 40, false}}},
+      {"an output that cannot", 4, 0, false, "follow 0 cycles of 250", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     FakeVoiceOutput out(1);
-    out.follows = follows;
+    out.follows = c.follows;
+    out.follow_cycle = c.follow_cycle;
     Pool pool(out);
+    pool.set_cycles(2, c.cycles);
     pool.play(2, true, 1);
     out.places[0] = SlotPlace{700, 1000};
     pool.swap_at_cycle(2, counting(1000, 3, 50, 1.5));
-    EXPECT_EQ(out.calls.back(), "follow 0");
+    if (c.follows) pool.swap_at_cycle(2, counting(2000, 2, 40, 2));  // the newer swap wins
+    EXPECT_EQ(out.calls.back(), c.follow_call);
     ASSERT_TRUE(pool.position(2));
-    EXPECT_EQ(pool.position(2)->frame, 700) << "the recording plays until its pass ends";
-    if (!follows) {
-      EXPECT_TRUE(out.pull(0, 1).empty()) << "it plays on as it did";
-      continue;
-    }
-    pool.swap_at_cycle(2, counting(2000, 2, 40, 2));  // the newer swap wins
-    expect_pieces(out.pull(0, 3), {{2000, 40, false}, {2040, 40, false}, {2000, 40, false}},
-                  "after the recording");
+    EXPECT_EQ(pool.position(2)->frame, 700) << "the recording plays until it goes over";
+    EXPECT_FALSE(pool.position(2)->made);
+    expect_pieces(out.pull(0, 3), c.expected, c.what);
+    if (!c.follows) continue;
     out.played_frames[0] = 45;
     const auto p = pool.position(2);
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->frame, 45);
+    EXPECT_EQ(p->frame, c.expected[1].first - 2000 + 5) << "in the second piece";
     EXPECT_EQ(p->length, 80);
     EXPECT_DOUBLE_EQ(p->tempo, 2);
+    EXPECT_TRUE(p->made);
+  }
+}
+
+// A looping recording whose cycles are known, and whose samples the output
+// hands out, plays cycle by cycle from its press: a swap goes over at the
+// next cycle handed out, and the new loop counts on from there.
+TEST(VoicePoolMade, ARecordingWithCyclesPlaysCycleByCycle) {
+  FakeVoiceOutput out(1);
+  Pool pool(out);
+  pool.set_cycles(2, 4);
+  out.recordings[2] = counting(0, 4, 100).samples;
+  pool.set_pitch(2, 0.5);
+  pool.play(2, true, 1);
+  EXPECT_EQ(out.calls, (Calls{"take 2", "start_pieces 0 sound 2 rate 0.5 gain 1"}));
+  expect_pieces(out.pull(0, 2), {{0, 100, false}, {100, 100, false}}, "the recording's cycles");
+  out.played_frames[0] = 130;
+  auto p = pool.position(2);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->frame, 130);
+  EXPECT_EQ(p->length, 400);
+  EXPECT_FALSE(p->made) << "it is still the recording";
+  EXPECT_DOUBLE_EQ(p->tempo, 1);
+  EXPECT_DOUBLE_EQ(p->rate, 0.5);
+  pool.swap_at_cycle(2, counting(1000, 3, 50, 1.5));
+  expect_pieces(out.pull(0, 2), {{1100, 50, false}, {1000, 50, false}},
+                "after the recording's cycle 1: the new loop's cycle 2");
+  out.played_frames[0] = 210;
+  p = pool.position(2);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->frame, 110);
+  EXPECT_TRUE(p->made);
+}
+
+// Whatever cannot play cycle by cycle plays whole, as it always has.
+TEST(VoicePoolMade, ARecordingPlaysWholeWhenItsCyclesCannotBeCut) {
+  struct Case {
+    const char* what;
+    int cycles;
+    std::size_t samples;  // 0: the output hands none
+    bool loop;
+  };
+  const Case cases[] = {
+      {"no cycles set", 1, 400, true},
+      {"cycles that do not divide it", 3, 400, true},
+      {"no samples from the output", 4, 0, true},
+      {"a one-shot", 4, 400, false},
+  };
+  for (const Case& c : cases) {
+    FakeVoiceOutput out(1);
+    if (c.samples > 0) {
+      out.recordings[2] = std::make_shared<const std::vector<std::int16_t>>(c.samples);
+    }
+    Pool pool(out);
+    pool.set_cycles(2, c.cycles);
+    pool.play(2, c.loop, 1);
+    EXPECT_EQ(out.calls.back(),
+              std::string("start 0 sound 2 ") + (c.loop ? "loop" : "once") + " rate 1 gain 1")
+        << c.what;
   }
 }
 

@@ -28,7 +28,7 @@ async function renderCase(app, name, frames) {
     const old = noise(2 * 1700, 7);  // two cycles of 1700
     const next = noise(3 * 1300, 11);  // three cycles of 1300
     const intro = noise(900, 3);
-    const recording = noise(2500, 13);
+    const recording = noise(4 * 1800, 13);  // four cycles of 1800
     const slot = 31;
     // Each case: the calls, and the sample the voice should give at i.
     const cases = {
@@ -44,7 +44,8 @@ async function renderCase(app, name, frames) {
       },
       'follow': {
         calls: [(ctx) => {
-          const buffer = new AudioBuffer({numberOfChannels: 1, length: 2500, sampleRate: 48000});
+          const buffer = new AudioBuffer(
+              {numberOfChannels: 1, length: recording.length, sampleRate: 48000});
           buffer.getChannelData(0).set(Array.from(recording, (s) => s / 32768));
           const node = ctx.createGain();
           node.connect(ctx.destination);
@@ -55,9 +56,11 @@ async function renderCase(app, name, frames) {
           source.start(0);
           A.voices[slot] = {sound: -1, loop: true, rate: 1, gain: 1, source, node, base: 0,
                             since: 0};
-          A.follow(slot);
+          // The first boundary beyond the next frame's pieces: cycle 3.
+          const cycle = A.follow(slot, 1800);
+          if (cycle !== 3) throw new Error(`followed from cycle ${cycle}`);
         }, () => A.madePiece(slot, next, 0, 0, true)],
-        want: (i) => (i < 2500 ? recording[i] : next[(i - 2500) % next.length]),
+        want: (i) => (i < 5400 ? recording[i] : next[(i - 5400) % next.length]),
       },
       'half speed': {
         calls: [() => A.makeVoice(slot, 0.5, 1), () => A.madePiece(slot, old, 0, 0, true),
@@ -111,7 +114,7 @@ describe('made loops in the page', () => {
       // name, the sample where the last piece is heard
       ['swap', 1700],                // the new loop's second cycle after the old first
       ['count-in', 900],             // the loop after the intro
-      ['follow', 2500],              // the new loop after the recording's pass
+      ['follow', 5400],              // the new loop after the recording's third cycle
     ];
     for (const [name, at] of cases) {
       const r = await renderCase(app, name, 9600);

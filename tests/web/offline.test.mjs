@@ -164,20 +164,28 @@ describe('the browser\'s data saver', () => {
 });
 
 describe('when the download starts', () => {
-  // [what the availability flag does, its route, the first frame it may start in]
+  // [what the availability flag does, a route and what lets it answer, the
+  // first frame it may start in]
   const FLAGS = [
-    ['answers after 600 ms', (request, response) => {
-      setTimeout(() => reply(200, '1')(request, response), 600);
+    ['answers once the page has waited for it', () => {
+      let answer;
+      const answered = new Promise((resolve) => { answer = resolve; });
+      const route = (request, response) => {
+        answered.then(() => reply(200, '1')(request, response));
+      };
+      return {route, answer};
     }, 1],
-    ['never answers', neverAnswer(), 181],
+    ['never answers', () => ({route: neverAnswer(), answer: () => {}}), 181],
   ];
-  for (const [what, route, notBefore] of FLAGS) {
+  for (const [what, flag, notBefore] of FLAGS) {
     test('when the availability flag ' + what + ', it waits for the answer or the launch',
          async (t) => {
+           const {route, answer} = flag();
            const {app} = await openApp(t, browser(), {routes: {[FLAG_PATH]: route},
                                                       options: {today: '2026-12-24'}});
            await app.waitForFrame(10);
            assert.equal(await app.page.evaluate(() => window.rhythmpads.offline.started), false);
+           answer();
            await app.page.waitForFunction(() => window.rhythmpads.offline.started,
                                           {timeout: 15000});
            const at = await app.page.evaluate(() => ({

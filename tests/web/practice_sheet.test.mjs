@@ -69,7 +69,7 @@ describe('the practice sheet', () => {
     }
   });
 
-  test('a change while pad 1 plays its recording goes over to the render at a cycle boundary',
+  test('a change while pad 1 plays its recording goes over to the render at its next cycle boundary',
        async (t) => {
          const {app} = await openRoom(t);
          await app.tapOn('sngs_1');
@@ -80,11 +80,15 @@ describe('the practice sheet', () => {
          assert.equal(changed.practice.bpm, 110);
          assert.equal(changed.practice.sounding_bpm, null, 'the recording plays on');
          assert.equal(changed.readout.bpm, 111);
-         // r1_s1 is three cycles, 6.5 s: it goes over at the end of its pass.
+         // r1_s1 is three cycles of 2.16 s: it goes over at the first boundary
+         // after the render, not at the end of its pass (6.5 s in).
+         const asked = Date.now();
          await app.page.waitForFunction(() => {
            const trace = window.rhythmpadsTrace;
            return JSON.parse(trace[trace.length - 1]).practice.sounding_bpm === 110;
          }, {timeout: 15000, polling: 50});
+         const waited = Date.now() - asked;
+         assert.ok(waited < 5500, `it went over ${waited} ms after the change`);
          const after = (await app.frames(changed.frame)).map((f) => [f.practice.sounding_bpm,
                                                                        f.readout.bpm]);
          const first = after.findIndex(([bpm]) => bpm === 110);

@@ -78,6 +78,41 @@ class Timing(unittest.TestCase):
         self.assertGreater(timing.lag1(np.sin(np.arange(100) / 10)), 0.9)
 
 
+class SampleOnsets(unittest.TestCase):
+    """Strokes at known samples, each over the ringing of the ones before."""
+
+    played = [True, False, True, True, False, True, True, False]
+    # (name, step in samples, SD of the offsets in ms, a grace note every n strokes)
+    cases = (
+        ("fast_steps_ringing_into_each_other", 2400, 1.6, 0),
+        ("fast_steps_with_flams", 2400, 1.6, 3),
+        ("eighths_at_110_with_flams", 13091, 3.3, 2),
+        ("slow_steps_wide_spread", 24000, 6.6, 0),
+        ("slow_steps_with_flams", 24000, 6.6, 3),
+    )
+
+    def test_every_stroke_is_found_within_a_fifth_of_a_ms(self):
+        for name, step, sd_ms, grace_every in self.cases:
+            with self.subTest(name):
+                cycles = 4
+                n = cycles * sum(self.played)
+                offsets = signals.ar1(n, sd_ms * 1e-3, 0.3, seed=step + grace_every)
+                x = signals.jittered_loop(
+                    step, self.played, cycles, offsets, grace_every=grace_every
+                )
+                g = rhythm_grid.LoopGrid("s", cycles, step * 8, 8, self.played, 0.0, False)
+                dev = timing.grid_deviations(x, g.expected(), g.step_samples, len(x))
+                truth = np.round(offsets * RATE) / RATE
+                self.assertEqual(dev.size, n)
+                self.assertLessEqual(np.max(np.abs(dev - truth)) * 1e3, 0.2)
+
+    def test_strokes_on_the_grid_read_no_deviation(self):
+        x = signals.jittered_loop(2400, self.played, 3, np.zeros(3 * sum(self.played)))
+        g = rhythm_grid.LoopGrid("s", 3, 2400 * 8, 8, self.played, 0.0, False)
+        dev = timing.grid_deviations(x, g.expected(), g.step_samples, len(x))
+        self.assertLessEqual(np.max(np.abs(dev)) * 1e3, 0.1)
+
+
 if __name__ == "__main__":
     unittest.main()
 

@@ -26,6 +26,8 @@ class TracingMixer : public Mixer {
   // Not recorded: a query changes nothing.
   std::optional<SlotPosition> position(int sound) override { return inner_.position(sound); }
   bool waiting(int sound) override { return inner_.waiting(sound); }
+  // Not recorded either: it says how a recording is laid out, and plays nothing.
+  void set_cycles(int sound, int cycles) override { inner_.set_cycles(sound, cycles); }
   void play_made(int sound, MadeLoop loop, MadeLoop intro, int priority) override;
   void swap_at_cycle(int sound, MadeLoop loop) override;
 

@@ -55,8 +55,9 @@ void add_audio(PlatformBundle& bundle, DesktopHooks& hooks, const PlatformInputs
   const SoundBankConfig sound_config{
       .names = in.sounds.names(),
       .folders = recording_folders(in.storage_dir),
-      // Enough for most of a screen's loops; the rest decode when pressed.
-      .memory_budget_bytes = std::size_t{32} << 20,
+      // Enough for most of a screen's loops (each held twice: in its buffer,
+      // and as samples to play cycle by cycle); the rest decode when pressed.
+      .memory_budget_bytes = std::size_t{64} << 20,
   };
   hooks.mixer = audio == AudioOutput::kLoopback
                     ? OpenAlMixer::open_loopback(sound_config, *bundle.backend_log)

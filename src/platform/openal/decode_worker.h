@@ -2,8 +2,10 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,10 +18,13 @@ namespace rp {
 // it, or why there is none.
 struct LoadedSound {
   unsigned int buffer = 0;  // an ALuint
-  std::size_t bytes = 0;    // of samples in the buffer
-  std::string error;        // empty on success
-  std::string note;         // a success worth one log line
-  std::string file;         // the recording it was decoded from, on success
+  std::size_t bytes = 0;    // of samples in the buffer, and of `samples`
+  // The samples themselves, kept for a 48 000 Hz recording that may play
+  // cycle by cycle.
+  std::shared_ptr<const std::vector<std::int16_t>> samples;
+  std::string error;  // empty on success
+  std::string note;   // a success worth one log line
+  std::string file;   // the recording it was decoded from, on success
   [[nodiscard]] bool ok() const { return error.empty(); }
 };
 

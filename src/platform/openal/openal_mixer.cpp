@@ -13,8 +13,10 @@ constexpr auto kDeviceFadeTime = std::chrono::milliseconds(30);
 // resampler reads a few frames beyond the one it plays.
 constexpr std::int64_t kResamplerReach = 64;
 // On a device, how far ahead of the read position a made voice's queue is
-// kept: enough for the frames the library mixes between two pumps (100 ms).
-constexpr std::int64_t kDeviceLeadFrames = 4800;
+// kept: the frames the library mixes between two pumps, and more, so that a
+// frame that takes long (a screen's images loading) does not run it dry
+// (250 ms). A swap asked later in a cycle goes over at the boundary after.
+constexpr std::int64_t kDeviceLeadFrames = 12000;
 
 }  // namespace
 
@@ -109,10 +111,23 @@ void OpenAlMixer::start(int slot, int sound, bool loop, float rate, float gain) 
   rates_[slot] = rate;
 }
 
-bool OpenAlMixer::follow(int slot, PieceFeed& feed) {
-  if (held_[slot].sound < 0) return false;
+std::optional<std::int64_t> OpenAlMixer::follow(int slot, PieceFeed& feed,
+                                                std::int64_t /*cycle_frames*/) {
+  if (held_[slot].sound < 0 || held_[slot].buffer == 0) return std::nullopt;
   output_->make_current();
-  return streams_[slot].follow(sources_[slot], held_[slot].buffer, feed, slot);
+  if (!streams_[slot].follow(sources_[slot], held_[slot].buffer, feed, slot)) return std::nullopt;
+  return 0;
+}
+
+std::shared_ptr<const std::vector<std::int16_t>> OpenAlMixer::samples(int sound) {
+  return bank_->samples(sound);
+}
+
+void OpenAlMixer::start_pieces(int slot, int sound, PieceFeed& feed, float rate, float gain) {
+  start_made(slot, feed, rate, gain);
+  // The bank's use of the recording ends with the voice; the pieces are cut
+  // from its samples, not from its buffer.
+  held_[slot] = Held{sound, 0};
 }
 
 void OpenAlMixer::start_made(int slot, PieceFeed& feed, float rate, float gain) {

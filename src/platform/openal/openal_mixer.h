@@ -88,8 +88,11 @@ class OpenAlMixer : public VoicePool, private VoiceOutput {
   void give_up(int sound) override { bank_->give_up(sound); }
   void start(int slot, int sound, bool loop, float rate, float gain) override;
   void start_made(int slot, PieceFeed& feed, float rate, float gain) override;
+  std::shared_ptr<const std::vector<std::int16_t>> samples(int sound) override;
+  void start_pieces(int slot, int sound, PieceFeed& feed, float rate, float gain) override;
   // Only a recording at 48 000 Hz: a queue holds one format.
-  bool follow(int slot, PieceFeed& feed) override;
+  // A recording played whole ends only at its pass's end: cycle 0.
+  std::optional<std::int64_t> follow(int slot, PieceFeed& feed, std::int64_t cycle_frames) override;
   void set_slot_rate(int slot, float rate) override;
   void set_slot_gain(int slot, float gain) override;
   bool fade_out(const std::vector<int>& slots) override;

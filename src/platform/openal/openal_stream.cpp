@@ -91,6 +91,12 @@ void OpenAlStream::top_up(std::int64_t ahead) {
     queued_.push_back(Queued{buffer, piece.frames, true});
     queued_frames_ += piece.frames;
   }
+  // A queue that ran dry (the frame loop stalled for longer than the lead)
+  // stops its source: it sounds again from its next piece, with a gap, rather
+  // than ending the voice.
+  ALint state = AL_STOPPED;
+  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  if (state == AL_STOPPED && !fed_out_ && !queued_.empty()) alSourcePlay(source_);
 }
 
 std::int64_t OpenAlStream::played() const {

@@ -14,6 +14,9 @@ namespace {
 // large preload pile up PCM that no buffer holds yet.
 constexpr std::size_t kMaxWaitingBytes = std::size_t{8} << 20;
 
+// The rate of the recordings a loop can play cycle by cycle (the made loops').
+constexpr int kPiecesRate = 48000;
+
 std::string folder_list(const std::vector<std::filesystem::path>& folders) {
   std::string text;
   for (const auto& folder : folders) {
@@ -62,12 +65,17 @@ std::filesystem::path SoundBank::decoded_file(int sound) const {
   return resident(sound) ? entries_[sound].file : std::filesystem::path();
 }
 
-LoadedSound SoundBank::upload(int sound, const DecodedRecording& recording) const {
+LoadedSound SoundBank::upload(int sound, DecodedRecording recording) const {
   // The context is the process's current one unless this thread has its own,
   // which it drops again: a thread that ends holding one leaks it.
   if (set_thread_context_ != nullptr) set_thread_context_(context_);
   LoadedSound loaded = fill_buffer(sound, recording);
   if (set_thread_context_ != nullptr) set_thread_context_(nullptr);
+  if (loaded.ok() && recording.sample_rate == kPiecesRate) {
+    loaded.bytes += recording.bytes();
+    loaded.samples =
+        std::make_shared<const std::vector<std::int16_t>>(std::move(recording.samples));
+  }
   return loaded;
 }
 
@@ -102,15 +110,16 @@ LoadedSound SoundBank::load(int sound) const {
                     folder_list(config_.folders) + "; it plays silence";
     return missing;
   }
-  const DecodedRecording recording = decode_recording(*file, config_.limits);
+  DecodedRecording recording = decode_recording(*file, config_.limits);
   if (!recording.ok()) {
     LoadedSound failed;
     failed.error =
         label + "cannot decode " + file->string() + " (" + recording.error + "); it plays silence";
     return failed;
   }
-  LoadedSound loaded = upload(sound, recording);
-  if (!recording.note.empty()) loaded.note = label + file->string() + " " + recording.note;
+  std::string note = std::move(recording.note);
+  LoadedSound loaded = upload(sound, std::move(recording));
+  if (!note.empty()) loaded.note = label + file->string() + " " + note;
   if (loaded.ok()) loaded.file = file->string();
   return loaded;
 }
@@ -160,6 +169,7 @@ void SoundBank::install(int sound, LoadedSound loaded) {
   evict_to_fit(sound, loaded.bytes);
   entry.state = State::kResident;
   entry.buffer = loaded.buffer;
+  entry.samples = std::move(loaded.samples);
   entry.bytes = loaded.bytes;
   entry.file = std::move(loaded.file);
   entry.last_use = ++use_clock_;
@@ -212,6 +222,10 @@ ALuint SoundBank::acquire(int sound) {
   ++entry.users;
   entry.last_use = ++use_clock_;
   return entry.buffer;
+}
+
+std::shared_ptr<const std::vector<std::int16_t>> SoundBank::samples(int sound) const {
+  return resident(sound) ? entries_[sound].samples : nullptr;
 }
 
 bool SoundBank::pending(int sound) const {

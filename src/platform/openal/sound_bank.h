@@ -23,7 +23,8 @@ struct SoundBankConfig {
   // Searched in order for `<name>.flac|.ogg|.wav`; the first hit wins, so a
   // user folder goes before the generated recordings.
   std::vector<std::filesystem::path> folders;
-  // Decoded PCM kept in OpenAL buffers; least recently used idle buffers go first.
+  // Decoded PCM kept in OpenAL buffers (and beside them, for 48 000 Hz
+  // recordings); least recently used idle ones go first.
   std::size_t memory_budget_bytes = std::size_t{48} << 20;
   // acquire() waits for the worker to decode a sound that is not ready (a
   // run that must be the same every time); otherwise it answers at once.
@@ -62,6 +63,9 @@ class SoundBank {
   // No longer waited for: it may go when the room is needed.
   void give_up(int sound);
 
+  // The samples of an acquired 48 000 Hz recording (null for another rate).
+  [[nodiscard]] std::shared_ptr<const std::vector<std::int16_t>> samples(int sound) const;
+
   [[nodiscard]] bool resident(int sound) const;
   // The file that the buffer of `sound` was decoded from; empty when it has
   // no buffer.
@@ -75,6 +79,7 @@ class SoundBank {
   struct Entry {
     State state = State::kUnloaded;
     ALuint buffer = 0;
+    std::shared_ptr<const std::vector<std::int16_t>> samples;
     std::size_t bytes = 0;
     int users = 0;
     std::uint64_t last_use = 0;
@@ -86,7 +91,7 @@ class SoundBank {
 
   // On the worker thread: reads only the immutable configuration.
   [[nodiscard]] LoadedSound load(int sound) const;
-  [[nodiscard]] LoadedSound upload(int sound, const DecodedRecording& recording) const;
+  [[nodiscard]] LoadedSound upload(int sound, DecodedRecording recording) const;
   [[nodiscard]] LoadedSound fill_buffer(int sound, const DecodedRecording& recording) const;
   void install(int sound, LoadedSound loaded);
   // Frees idle buffers, least recently used first, until `incoming_bytes`

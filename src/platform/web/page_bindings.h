@@ -55,10 +55,13 @@ void rp_audio_start_made(int voice, double rate, double gain);
 // what it played before.
 void rp_audio_made_piece(int voice, const short* samples, int length, double begin, double at,
                          int loop);
-// A looping recording's voice becomes a made voice whose frame 0 is the end
-// of the recording's current pass (a voice still waiting for its recording:
-// its start); 0 when the voice is none or no looping one.
-int rp_audio_follow(int voice);
+// A looping recording's voice becomes a made voice whose frame 0 is the next
+// boundary of the recording's cycles of `cycle_frames` (0 or one that does
+// not divide it: the end of its pass) far enough ahead to be handed pieces
+// in time; a voice still waiting for its recording: its start. Gives the
+// cycle that frame 0 begins (0 at the pass's end), or -1 when the voice is
+// none or no looping one.
+int rp_audio_follow(int voice, double cycle_frames);
 // Frames a made voice has played since its frame 0; 0 when the voice is
 // none, or has not reached its frame 0 yet.
 int rp_audio_played(int voice, double* frames);

@@ -50,11 +50,15 @@ void WebAudioMixer::start_made(int slot, PieceFeed& feed, float rate, float gain
   top_up(slot);
 }
 
-bool WebAudioMixer::follow(int slot, PieceFeed& feed) {
-  if (rp_audio_follow(slot) == 0) return false;
+std::optional<std::int64_t> WebAudioMixer::follow(int slot, PieceFeed& feed,
+                                                  std::int64_t cycle_frames) {
+  const int cycle = rp_audio_follow(slot, static_cast<double>(cycle_frames));
+  if (cycle < 0) return std::nullopt;
+  ended_[slot] = 0;
+  // Its pieces go to the page from the next pump on, once the pool counts
+  // from `cycle`.
   made_[slot] = MadeState{&feed, {}, 0};
-  top_up(slot);
-  return true;
+  return cycle;
 }
 
 void WebAudioMixer::top_up(int slot) {

@@ -51,7 +51,7 @@ class WebAudioMixer final : public VoicePool, private VoiceOutput {
   // A made voice: a GainNode whose segments are sources of their loops.
   void start_made(int slot, PieceFeed& feed, float rate, float gain) override;
   // The handover is a source started on the audio clock at the pass's end.
-  bool follow(int slot, PieceFeed& feed) override;
+  std::optional<std::int64_t> follow(int slot, PieceFeed& feed, std::int64_t cycle_frames) override;
   std::optional<std::int64_t> played(int slot) override;
   // Every voice.
   void set_slot_rate(int slot, float rate) override;

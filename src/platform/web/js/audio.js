@@ -468,30 +468,39 @@ mergeInto(LibraryManager.library, {
       if (v.source) RPAudio.placeSegment(v, v.segments.length - 1);
     },
     // A looping recording's voice becomes a made voice whose frame 0 is the
-    // end of the recording's current pass. False for no such voice.
-    follow: function(slot) {
+    // next boundary of its cycles of `cycleFrames` (0, or one that does not
+    // divide it: the end of its pass) that lies beyond the next frames'
+    // pieces. Gives the cycle that frame 0 begins, or -1 for no such voice.
+    follow: function(slot, cycleFrames) {
       var v = RPAudio.voices[slot];
-      if (!v || v.made || !v.loop) return false;
+      if (!v || v.made || !v.loop) return -1;
       v.made = true;
       v.segments = [];
       if (!v.source) {
         // Not sounding yet: made from its start, in place of the recording.
         v.sound = -1;
         RPAudio.startMade(slot);
-        return true;
+        return 0;
       }
-      // The recording sounds on as the first segment, until its pass ends.
+      // The recording sounds on as the first segment, until the boundary.
       var buffer = v.source.buffer;
-      var remaining = buffer.length - RPAudio.position(v);
-      v.followed = {length: buffer.length, rate: buffer.sampleRate};
+      var length = buffer.length;
+      var cycle = cycleFrames > 0 && length % cycleFrames === 0 ? cycleFrames : length;
+      var ahead = RPAudio.followLead * v.rate * buffer.sampleRate;
+      var at = (Math.floor((RPAudio.position(v) + ahead) / cycle) + 1) * cycle;
+      var remaining = at - RPAudio.position(v);
+      v.followed = {length: length, rate: buffer.sampleRate, at: at};
       v.segments.push({at: -Infinity, begin: 0, buffer: buffer, loop: true, source: v.source,
                        startTime: -Infinity});
       v.source.onended = null;  // it stops at the handover, not as the voice's end
       v.source = true;
       v.base = -remaining * RPAudio.madeSampleRate / buffer.sampleRate;
       v.since = RPAudio.context.currentTime;
-      return true;
+      return (at % length) / cycle;
     },
+    // Seconds ahead of what sounds that a followed recording's boundary must
+    // lie, so that the frame after this one can hand its pieces over.
+    followLead: 0.1,
     // Frames the made voice in `slot` has played from its frame 0; -1 for
     // none, or before its frame 0.
     madeFrames: function(slot) {
@@ -619,7 +628,7 @@ mergeInto(LibraryManager.library, {
   },
 
   rp_audio_follow__deps: ['$RPAudio'],
-  rp_audio_follow: function(slot) { return RPAudio.follow(slot) ? 1 : 0; },
+  rp_audio_follow: function(slot, cycleFrames) { return RPAudio.follow(slot, cycleFrames); },
 
   rp_audio_played__deps: ['$RPAudio'],
   rp_audio_played: function(slot, frames) {
@@ -675,11 +684,12 @@ mergeInto(LibraryManager.library, {
     var v = RPAudio.voices[slot];
     if (!v || !v.source) return 0;
     if (v.made) {
-      // A made voice that follows a recording: the recording until its pass ends.
+      // A made voice that follows a recording: the recording until the boundary.
       var played = RPAudio.madePlayed(v);
       if (!v.followed || played >= 0) return 0;
-      HEAPF64[frame >> 3] = Math.max(
-          0, Math.floor(v.followed.length + played * v.followed.rate / RPAudio.madeSampleRate));
+      var f = v.followed;
+      var place = Math.floor(f.at + played * f.rate / RPAudio.madeSampleRate);
+      HEAPF64[frame >> 3] = ((place % f.length) + f.length) % f.length;
       HEAPF64[length >> 3] = v.followed.length;
       return 1;
     }
