@@ -14,13 +14,14 @@ namespace rp {
 
 // The window's frames as they really run, for the window bench: when each
 // frame was due (its slot on the window's 60 Hz grid), began, was presented
-// and was done (before the wait for the next), the frame thread's own CPU time
-// in it, and when each practice render ran on the worker thread. Kept in memory and written at the
-// end of the run, so that measuring adds nothing to a frame but a few clock reads. The times are
-// the monotonic clock's nanoseconds (CLOCK_MONOTONIC, as a bench reads it too):
-//   frame N SLOT BEGIN PRESENT END CPU DRAWN (1: drawn, 0: kept as it was)
-// A frame without a slot (a run paced from outside) has its begin as slot.
+// and was done (before the wait for the next), the frame thread's own CPU
+// time in it, and when each practice render ran on the worker thread. Kept in
+// memory and written at the end of the run, so that measuring adds nothing to
+// a frame but a few clock reads. The times are the monotonic clock's
+// nanoseconds (CLOCK_MONOTONIC, which a bench reads too):
+//   frame N SLOT BEGIN PRESENT END CPU DRAWN   (DRAWN 1: drawn, 0: kept as it was)
 //   render START END
+// A frame without a slot (a run paced from outside) has its begin as slot.
 class FrameTimes {
  public:
   // Null, with `problem` set, when the file cannot be made.

@@ -31,7 +31,7 @@ class DesktopHooks : public FrameHooks {
   std::shared_ptr<OpenAlMixer> mixer;             // none when no audio could start
   std::function<void(long)> scripted_http_frame;  // --http-replies
   FrameTimes* frame_times = nullptr;              // --frame-times
-  const RecordingRenderer* renderer = nullptr;    // whether a frame was drawn, for those
+  const RecordingRenderer* renderer = nullptr;    // its count of frames drawn, for those
 
  private:
   // Until the next frame is due, and the slot it is due in; a run paced
