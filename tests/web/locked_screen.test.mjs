@@ -260,34 +260,31 @@ describe('the speed trainer on a hidden page', () => {
          const frames = await app.frames();
          await show(app, other);
 
-         // The trace: the tempo that sounds climbs step by step in frames run
-         // while hidden, and the swaps were asked for in them.
+         // The trace: the tempo that sounds climbs step by step, each step
+         // first sounding in a frame run while hidden.
          assert.ok(atShow.hidden, 'still hidden when read');
-         const hiddenFrames = frames.slice(hiddenFrom);
-         assert.ok(hiddenFrames.length > 0, 'frames ran while hidden');
-         const sounding = frames.map((f) => f.practice.sounding_bpm).filter((bpm) => bpm !== null);
-         assert.deepEqual(sounding.filter((bpm, i) => bpm !== sounding[i - 1]), STEPS);
-         const lastHidden = hiddenFrames[hiddenFrames.length - 1];
+         const sounding = frames.filter((f) => f.practice.sounding_bpm !== null);
+         const firsts = sounding.filter(
+             (f, i) => i === 0 || f.practice.sounding_bpm !== sounding[i - 1].practice.sounding_bpm);
+         assert.deepEqual(firsts.map((f) => f.practice.sounding_bpm), STEPS);
+         for (const f of firsts.slice(1)) {
+           assert.ok(f.frame >= hiddenFrom,
+                     `${f.practice.sounding_bpm} BPM first sounds in frame ${f.frame}, hidden`);
+         }
+         const lastHidden = frames[frames.length - 1];
+         assert.ok(lastHidden.frame >= hiddenFrom);
          assert.equal(lastHidden.practice.sounding_bpm, 140);
          assert.equal(lastHidden.readout.bpm, 140);
-         const swaps = callsOf(frames, 'swap_at_cycle');
-         assert.deepEqual(swaps.map((s) => Math.round(111 * s.made.tempo)), STEPS.slice(1));
-         for (const swap of swaps) {
-           assert.ok(swap.frame >= hiddenFrom, `the swap of frame ${swap.frame} asked while hidden`);
-         }
          assert.equal(atShow.drawn, atHide.drawn, 'nothing drawn while hidden');
 
-         // The audio clock: each step's loop starts where a whole number of
-         // cycles of the one before ends, placed ahead of its time, while
-         // the page is hidden.
-         const made = [callsOf(frames, 'play')
-                           .filter((c) => c.made)
-                           .map((c) => c.made)[0],
-                       ...swaps.map((s) => s.made)];
-         assert.deepEqual(atShow.placed.map((p) => p.frames), made.map((m) => m.frames));
-         for (let k = 1; k < made.length; k++) {
+         // The audio clock: each step's loop (its three cycles at its tempo)
+         // starts where a whole number of cycles of the one before ends,
+         // placed ahead of its time, while the page is hidden.
+         const cycleOf = (bpm) => Math.round(48000 * 60 / bpm * 4);
+         assert.deepEqual(atShow.placed.map((p) => p.frames), STEPS.map((bpm) => 3 * cycleOf(bpm)));
+         for (let k = 1; k < STEPS.length; k++) {
            const [before, step] = [atShow.placed[k - 1], atShow.placed[k]];
-           const cycles = (step.at - before.at) / made[k - 1].cycle_frames;
+           const cycles = (step.at - before.at) / cycleOf(STEPS[k - 1]);
            assert.ok(Number.isInteger(cycles) && cycles >= 1,
                      `${STEPS[k]} BPM begins ${cycles} cycles after ${STEPS[k - 1]} BPM`);
            assert.equal(step.late, false, `${STEPS[k]} BPM placed ahead of its time`);

@@ -32,7 +32,8 @@ mergeInto(LibraryManager.library, {
     starts: [],      // performance.now() of each voice start, for the page's figures
     // Each made voice's segment as placed on the audio clock, for the page's
     // figures: {at (its frame of the voice), when (context seconds), late
-    // (placed after its time, so started part way in), frames, loop, rate}.
+    // (placed after its time, so started part way in), ahead (seconds from
+    // its placing to its start), frames, loop, rate}.
     placed: [],
     onStart: null,
     screen: 0,       // counts preloads: each entered screen's recordings
@@ -546,7 +547,7 @@ mergeInto(LibraryManager.library, {
       source.start(when, offset / RPAudio.madeSampleRate);
       seg.source = source;
       seg.startTime = when;
-      RPAudio.placed.push({at: seg.at, when: when, late: late,
+      RPAudio.placed.push({at: seg.at, when: when, late: late, ahead: when - now,
                            frames: seg.buffer.length, loop: seg.loop, rate: v.rate});
       if (RPAudio.placed.length > 200) RPAudio.placed.shift();
       var before = v.segments[i - 1];
