@@ -3,7 +3,7 @@
 writes: the tempo with the pitch kept, the count-in, parts left out and the
 skeleton. Prints the same table as sound_figures.py.
 
-    bench/sound/practice_figures.py --build build
+    bench/sound/practice_figures.py --build build [--all-riq]
 """
 
 import argparse
@@ -13,6 +13,7 @@ import os
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 sys.dont_write_bytecode = True
 
@@ -327,15 +328,51 @@ def parts_rows(r, rhythms):
     return rows
 
 
+def frame_mute_fall(r, name):
+    full, _ = r.render(name)
+    no_frame, _ = r.render(name, "--mute", "frame")
+    return share_db(full, 5000, 24000) - share_db(no_frame, 5000, 24000)
+
+
+def riq_loop_rows(r, rhythms, jobs):
+    """The fall of the top's share with the frame drum left out, over every
+    loop with a riq: where the jingles carry less of the top than the
+    goblet drum's strokes, the fall is small."""
+    names = [n for n, v in book(rhythms)["recordings"].items() if v.get("frame") == "riq"]
+    with ThreadPoolExecutor(jobs) as pool:
+        falls = np.array(list(pool.map(lambda n: frame_mute_fall(r, n), names)))
+    low = names[int(np.argmin(falls))]
+    return [
+        (
+            GROUP_PARTS,
+            "mute=frame over the %d riq loops: fall min / median / max" % len(names),
+            "%.1f (%s) / %.1f / %.1f dB" % (falls.min(), low, np.median(falls), falls.max()),
+            "for reference",
+            None,
+        ),
+        (
+            GROUP_PARTS,
+            "  riq loops whose fall reaches 15 dB",
+            "%d of %d" % (int(np.sum(falls >= 15)), len(names)),
+            "for reference",
+            None,
+        ),
+    ]
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(SOURCE, "build"))
     parser.add_argument("--rhythms", default=os.path.join(SOURCE, "data", "rhythms.json"))
+    parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
+    parser.add_argument("--all-riq", action="store_true", help="also the mute=frame fall over every riq loop")
     args = parser.parse_args(argv)
     synth = os.path.join(args.build, "tools", "rhythm_synth", "rhythm_synth")
     with tempfile.TemporaryDirectory(prefix="practice_figures_") as work:
         r = Renderer(synth, args.rhythms, work)
         rows = tempo_rows(r, args.rhythms) + count_in_rows(r, args.rhythms) + parts_rows(r, args.rhythms)
+        if args.all_riq:
+            rows += riq_loop_rows(r, args.rhythms, args.jobs)
     print_table(rows)
     return 0 if all(row[4] is not False for row in rows) else 1
 

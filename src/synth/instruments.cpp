@@ -29,8 +29,14 @@ struct StrokeShape {
   // The skin's contact at full force where it is shorter than the hand's
   // push (a palm's fingers slap before the palm is off); 0: the contact.
   double burst_contact_ms = 0.0;
-  double bloom = 0.0;        // how far the first swings stand over the ring
-  double low_damping = 0.0;  // more of `damping` on the modes under kLowModesHz
+  // The burst's colour for its contact, in kHz per ms of skin contact: a
+  // one-pole low-pass, and a second one where flesh rolls the top off
+  // faster (0: none).
+  double burst_tone = 9.0;
+  double burst_rolloff = 0.0;
+  double burst_contacts = 4.0;  // how many contacts long the burst lasts
+  double bloom = 0.0;           // how far the first swings stand over the ring
+  double low_damping = 0.0;     // more of `damping` on the modes under kLowModesHz
 };
 
 constexpr double kLowModesHz = 700.0;
@@ -49,6 +55,8 @@ constexpr HeadModel kGobletHead{.f01 = 480.0,
 
 StrokeShape goblet_shape(Voice voice) {
   switch (voice) {
+    // The palm's burst is mostly flesh: a dark thump with a little top, so
+    // the doum's onset stays under the rim strokes and jingles up there.
     case Voice::kDoum:  // flat fingers near the centre, lifted at once
       return {.radius = 0.08,
               .contact_hard = 3.5,
@@ -57,9 +65,11 @@ StrokeShape goblet_shape(Voice voice) {
               .level = 1.29,
               .glide = 0.03,
               .slap = 0.02,
-              .burst = 1.6,
+              .burst = 2.4,
               .rise_ms = 1.0,
-              .burst_contact_ms = 1.2};
+              .burst_contact_ms = 1.2,
+              .burst_tone = 3.5,
+              .burst_rolloff = 7.0};
     case Voice::kKa:  // the weak hand's fingertips at the rim
       return {.radius = 0.92,
               .contact_hard = 0.7,
@@ -70,8 +80,11 @@ StrokeShape goblet_shape(Voice voice) {
               .slap = 0.1,
               .burst = 0.4,
               .rise_ms = 6.5,
+              .burst_tone = 7.0,
               .bloom = 2.5,
               .low_damping = 1.4};
+    // The snap is over within two contacts: bright at the onset, with no
+    // hiss trailing after it.
     default:  // tek: the strong hand's ring finger snaps on the rim
       return {.radius = 0.93,
               .contact_hard = 0.6,
@@ -82,6 +95,8 @@ StrokeShape goblet_shape(Voice voice) {
               .slap = 0.12,
               .burst = 0.8,
               .rise_ms = 6.5,
+              .burst_tone = 9.0,
+              .burst_contacts = 2.0,
               .bloom = 2.5,
               .low_damping = 1.5};
   }
@@ -114,7 +129,7 @@ const FrameDrumModel& frame_drum(FrameKind kind) {
                   .click_hz = 7000.0,
                   .click_level = 2.0,
                   .tilt = -0.15},
-      .jingle_level = 0.107,
+      .jingle_level = 0.17,
       .snares = false,
       .gain = 0.35,
       .bass = {.radius = 0.15,
@@ -310,15 +325,19 @@ std::vector<float> strike_head(const HeadModel& head, double tune, const StrokeS
       shape.burst_contact_ms > 0
           ? shape.burst_contact_ms * 1e-3 * strike.contact_s / (shape.contact_hard * 1e-3)
           : strike.contact_s;
-  const auto burst_len = static_cast<std::size_t>(std::max(0.002, 4.0 * skin_s) *
+  const auto burst_len = static_cast<std::size_t>(std::max(0.002, shape.burst_contacts * skin_s) *
                                                   (1.0 + 0.25 * rng.symmetric()) * kSampleRate);
   const double burst = shape.burst * shape.level * hand_level(velocity) * force * 0.2 *
                        (1.0 + 0.3 * rng.symmetric());
-  Lowpass contact_tone(9.0 / std::max(1e-4, skin_s));
+  const double skin_contact = std::max(1e-4, skin_s);
+  Lowpass contact_tone(shape.burst_tone / skin_contact);
+  Lowpass flesh(shape.burst_rolloff / skin_contact);
   for (std::size_t i = 0; i < burst_len && i < out.size(); ++i) {
     const double x = static_cast<double>(i) / burst_len;
     const double env = std::sin(std::numbers::pi * std::sqrt(x)) * (1.0 - x);
-    out[i] += static_cast<float>(burst * env * contact_tone(rng.symmetric()));
+    double noise = contact_tone(rng.symmetric());
+    if (shape.burst_rolloff > 0) noise = flesh(noise);
+    out[i] += static_cast<float>(burst * env * noise);
   }
   Bandpass skin(1800.0 / std::max(0.3, strike.contact_s * 1e3), 0.7);
   const double slap = shape.slap * amplitude * 4.0;
