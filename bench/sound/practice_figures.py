@@ -261,12 +261,35 @@ def energy_onsets(x, frame_s=0.002, rise_db=9.0, floor_db=-45.0, gap_s=0.04):
     return np.array(out, dtype=float)
 
 
-def stroke_onsets(x):
+def struck(x, onsets, within_db, rise_s=0.02):
+    """The onsets whose level reaches within `within_db` of the loudest 2 ms
+    frame in the `rise_s` after them: a stroke's attack does; a jingle that
+    falls back onto the frame long after a stroke, or an echo, stays far
+    under it."""
+    n = int(0.002 * RATE)
+    peak = 10 * np.log10(np.max(np.convolve(x**2, np.ones(n) / n, "same")) + 1e-20)
+    kept = []
+    for at in onsets.astype(int):
+        ahead = x[at : at + int(rise_s * RATE)]
+        level = 10 * np.log10(np.max(np.convolve(ahead**2, np.ones(n) / n, "same")) + 1e-20)
+        if level >= peak - within_db:
+            kept.append(at)
+    return np.array(kept, dtype=float)
+
+
+def stroke_onsets(x, within_db=None):
     """Onsets of low strokes (under 300 Hz) and of bright ones (over 1 kHz),
-    each band on its own, so a tek is found over a doum's long ring."""
-    low = sosfiltfilt(butter(4, 300, "low", fs=RATE, output="sos"), x)
-    high = sosfiltfilt(butter(4, 1000, "high", fs=RATE, output="sos"), x)
-    return np.sort(np.concatenate([energy_onsets(low), energy_onsets(high)]))
+    each band on its own, so a tek is found over a doum's long ring. With
+    `within_db`, only those that rise to within it of the band's loudest."""
+    bands = [
+        sosfiltfilt(butter(4, 300, "low", fs=RATE, output="sos"), x),
+        sosfiltfilt(butter(4, 1000, "high", fs=RATE, output="sos"), x),
+    ]
+    found = []
+    for band in bands:
+        at = energy_onsets(band)
+        found.append(at if within_db is None else struck(band, at, within_db))
+    return np.sort(np.concatenate(found))
 
 
 def share_db(x, lo, hi):
@@ -309,7 +332,9 @@ def parts_rows(r, rhythms):
     toks = rhythm_grid.tokens(base["strokes"])
     bare = [t in ("D", "T", "D!", "T!") for t in toks]
     skeleton, _ = r.render(name, "--skeleton")
-    at = stroke_onsets(skeleton)
+    # A stroke left in, even a ghost, rises to within 30 dB of the loudest;
+    # the riq's jingles falling back long after a slap do not.
+    at = stroke_onsets(skeleton, within_db=30)
     step = grid.step_samples
     # Onsets on the same step (a drum and the riq a little apart) are one stroke.
     steps = {int(i) for i in np.round(at / step).astype(int) % (len(toks) * grid.cycles)}

@@ -254,6 +254,13 @@ PracticeSound PracticePlayer::sound() const {
   return out;
 }
 
+bool PracticePlayer::changes_ahead() const {
+  if (!voice_) return false;
+  const Voice& v = *voice_;
+  if (v.start_id != 0 || v.next_id != 0 || v.next || v.swapped) return true;
+  return settings_.trainer && !v.recording && v.bpm < settings_.trainer->to;
+}
+
 std::optional<SlotPosition> PracticePlayer::position(int sound) {
   if (!voice_ || voice_->sound != sound) return inner_.position(sound);
   const Voice& v = *voice_;

@@ -43,6 +43,11 @@ class PracticePlayer : public Mixer {
   [[nodiscard]] bool can_render(int sound) const;
   [[nodiscard]] bool has_synth() const { return synth_ != nullptr; }
   [[nodiscard]] PracticeSound sound() const;
+  // Whether the loop that sounds is still to change by itself: the speed
+  // trainer has steps to climb, or a render is on its way or handed over and
+  // not sounding yet. Only the player's ticks bring such a change about, so
+  // a host that pauses its frames (a hidden page) keeps them going for it.
+  [[nodiscard]] bool changes_ahead() const;
   // The sound a pad started last (nothing before the first).
   [[nodiscard]] std::optional<int> last_sound() const { return last_sound_; }
   void play(int sound, bool loop, int priority) override;

@@ -28,14 +28,22 @@ constexpr double kStrokeGain = 2.0;
 constexpr double kClickUnderLoopsLu = 2.4;
 constexpr double kClickLimitingDb = 9.0;
 
-// The hum and hiss of a quiet room and its microphone, far under the drums.
+// The hum and hiss of a quiet room and its microphone, far under the drums:
+// added to the loop as it leaves the drum bus, so that it stays where it is
+// however much gain a loop needs to reach its loudness (a sparse one with
+// parts left out needs tens of dB more than a full one). Its level is where
+// a typical loop's levelling put it before.
 void add_room_tone(std::vector<float>& x, Rng& rng) {
+  constexpr double kTypicalLevellingDb = 23.0;
   Lowpass rumble(180.0), rumble2(180.0);
-  const double hiss = std::pow(10.0, -88.0 / 20.0) * std::sqrt(3.0);
-  const double hum = std::pow(10.0, -62.0 / 20.0) * std::sqrt(3.0);
-  for (float& s : x) {
-    s += static_cast<float>(hiss * rng.symmetric() + hum * rumble2(rumble(rng.symmetric())));
+  const double hiss = std::pow(10.0, (-88.0 + kTypicalLevellingDb) / 20.0) * std::sqrt(3.0);
+  const double hum = std::pow(10.0, (-62.0 + kTypicalLevellingDb) / 20.0) * std::sqrt(3.0);
+  std::vector<float> tone(x.size());
+  for (float& s : tone) {
+    s = static_cast<float>(hiss * rng.symmetric() + hum * rumble2(rumble(rng.symmetric())));
   }
+  remove_dc(tone);
+  for (std::size_t i = 0; i < x.size(); ++i) x[i] += tone[i];
 }
 
 }  // namespace
@@ -67,9 +75,9 @@ Loop render_arrangement(const Arrangement& plan, std::uint64_t seed, const Overl
   }
   pick_up(ring);
   add_room_ring(ring);
-  add_room_tone(ring, noise);
   // With every part left out only the room is left: it stays as quiet as it is.
   if (!plan.hits.empty()) loop.levelling = mix_drum_bus(ring);
+  add_room_tone(ring, noise);
   if (overlay) {
     overlay(ring);
     loop.levelling.limiting_db +=

@@ -350,6 +350,61 @@ TEST_P(TrainerEvery, RaisesTheTempoEveryNCyclesAndHolds) {
 INSTANTIATE_TEST_SUITE_P(Cycles, TrainerEvery, testing::Values(1, 2),
                          [](const auto& info) { return "every_" + std::to_string(info.param); });
 
+// The trainer counts cycles from where the loop stands at each tick, so
+// ticks far apart (a hidden page's, driven by a timer a tenth of a second
+// apart) climb as frames do, a step on each cycle boundary (after a count-in,
+// so that the first tempo's cycle is among those the mixer lists).
+class TrainerTicksApart : public PracticePlayerTest, public testing::WithParamInterface<int> {};
+
+TEST_P(TrainerTicksApart, StepsEveryCycleAsWithFrames) {
+  const std::int64_t frames_apart = GetParam();
+  FakeSynth synth(true);
+  PracticePlayer player = make(synth, "trainer=100:124:8:1,count-in=1");
+  press(player);
+  for (std::int64_t played = 0; played < std::int64_t{48000} * 12; played += frames_apart) {
+    player.tick();
+    mixer_.advance(frames_apart);
+  }
+  const std::vector<long> climb(mixer_.cycle_tempi.begin(), mixer_.cycle_tempi.begin() + 4);
+  EXPECT_EQ(climb, (std::vector<long>{100, 108, 116, 124}));
+  EXPECT_EQ(mixer_.cycle_tempi.back(), 124);
+  EXPECT_EQ(synth.requests.size(), 4U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, TrainerTicksApart, testing::Values(800, 4800, 12000),
+                         [](const auto& info) { return std::to_string(info.param) + "_apart"; });
+
+// A change still to come by itself keeps a host's ticks going: the trainer
+// below its top, or a render not sounding yet; a loop that holds needs none.
+TEST_F(PracticePlayerTest, ChangesAheadWhileTheTrainerClimbsOrARenderIsToSound) {
+  FakeSynth synth(false);
+  PracticePlayer player = make(synth, "trainer=100:108:8:1");
+  EXPECT_FALSE(player.changes_ahead());  // nothing plays
+  press(player);
+  EXPECT_TRUE(player.changes_ahead());  // its first render is on its way
+  synth.release();
+  run_frames(player, 1);
+  EXPECT_EQ(player.sound().bpm, 100);
+  EXPECT_TRUE(player.changes_ahead());  // 108 to come
+  for (int i = 0; i < 600 && player.sound().bpm != 108; ++i) {
+    synth.release();
+    run_frames(player, 1);
+  }
+  EXPECT_EQ(player.sound().bpm, 108);
+  EXPECT_FALSE(player.changes_ahead());  // it holds at the top
+
+  player.set_settings(*parse_practice("bpm=90").settings);
+  EXPECT_TRUE(player.changes_ahead());  // a change asked for, not sounding yet
+  for (int i = 0; i < 600 && player.sound().bpm != 90; ++i) {
+    synth.release();
+    run_frames(player, 1);
+  }
+  EXPECT_EQ(player.sound().bpm, 90);
+  EXPECT_FALSE(player.changes_ahead());
+  player.stop_all();
+  EXPECT_FALSE(player.changes_ahead());
+}
+
 TEST_F(PracticePlayerTest, ARenderIsPlacedForTheReadoutAsOneSheetCycleAPart) {
   FakeSynth synth(true);
   PracticePlayer player = make(synth, "bpm=80,count-in=1");

@@ -344,6 +344,27 @@ TEST(PracticeParts, WithoutTheGobletDrumTheLowsFallAndTheRiqPlays) {
   EXPECT_NEAR(measure_loop_lufs(muted_loop.loop.samples), kTargetLufs, 0.1);
 }
 
+// A sparse loop with a part left out gets far more gain to reach the
+// target than the whole loop does (Wahda's goblet drum alone: about +54 dB).
+// The room's hum and hiss stay where they are in the whole loop rather than
+// rise with that gain into the gaps.
+TEST(PracticeParts, TheRoomStaysQuietInTheGapsOfASparseLoop) {
+  const auto quietest_50ms = [](const std::vector<float>& x) {
+    constexpr std::size_t kWindow = 2400;
+    double quietest = 1.0;
+    for (std::size_t i = 0; i + kWindow <= x.size(); i += kWindow) {
+      double energy = 0;
+      for (std::size_t j = i; j < i + kWindow; ++j) energy += double(x[j]) * x[j];
+      quietest = std::min(quietest, energy / kWindow);
+    }
+    return 10 * std::log10(quietest);
+  };
+  const double full = quietest_50ms(render_practice(recording("r1_s91"), {}, click()).loop.samples);
+  const double goblet_alone =
+      quietest_50ms(render_practice(recording("r1_s91"), {.frame = false}, click()).loop.samples);
+  EXPECT_LT(goblet_alone, -40.0) << "dBFS, the whole loop's quietest: " << full;
+}
+
 TEST(PracticeParts, LeavesTheOtherPartsWhereTheyWere) {
   const Arrangement full = arrange(recording("r1_s1"));
   Arrangement muted = full;

@@ -226,3 +226,75 @@ describe('the lock screen\'s buttons', () => {
     assert.deepEqual([named.title, named.state], [null, 'none']);
   });
 });
+
+describe('the speed trainer on a hidden page', () => {
+  // 100 to 140 BPM by 8 every cycle: five steps in 10.5 s of r1_s1 (4/4, a
+  // cycle of 2.4 s at 100 BPM), all of them while the page is hidden.
+  const TRAINER = 'trainer=100:140:8:1';
+  const STEPS = [100, 108, 116, 124, 132, 140];
+  const HIDDEN_MS = 12000;
+
+  test('climbs on its cycle boundaries while hidden, drawing nothing, and is drawn again ' +
+           'once shown',
+       async (t) => {
+         const {app} = await openApp(
+             t, browser(), {options: {'start-screen': SCREEN, practice: TRAINER}});
+         await app.waitForFrame(5);
+         await app.tapOn('sngs_1');
+         await app.page.waitForFunction(
+             () => window.rhythmpads.audio.voices.some((v) => v && v.made && v.source),
+             {timeout: 30000, polling: 50});
+         const other = await hide(app);
+         const hiddenFrom = await app.traceLength();
+         const atHide = await app.page.evaluate(() => ({
+           time: window.rhythmpads.audio.context.currentTime,
+           drawn: window.rhythmpads.canvas.presentedAt,
+         }));
+         await new Promise((resolve) => setTimeout(resolve, HIDDEN_MS));
+         const atShow = await app.page.evaluate(() => ({
+           time: window.rhythmpads.audio.context.currentTime,
+           drawn: window.rhythmpads.canvas.presentedAt,
+           hidden: document.hidden,
+           placed: window.rhythmpads.audio.placed.filter((p) => p.loop),
+         }));
+         const frames = await app.frames();
+         await show(app, other);
+
+         // The trace: the tempo that sounds climbs step by step, each step
+         // first sounding in a frame run while hidden.
+         assert.ok(atShow.hidden, 'still hidden when read');
+         const sounding = frames.filter((f) => f.practice.sounding_bpm !== null);
+         const firsts = sounding.filter(
+             (f, i) => i === 0 || f.practice.sounding_bpm !== sounding[i - 1].practice.sounding_bpm);
+         assert.deepEqual(firsts.map((f) => f.practice.sounding_bpm), STEPS);
+         for (const f of firsts.slice(1)) {
+           assert.ok(f.frame >= hiddenFrom,
+                     `${f.practice.sounding_bpm} BPM first sounds in frame ${f.frame}, hidden`);
+         }
+         const lastHidden = frames[frames.length - 1];
+         assert.ok(lastHidden.frame >= hiddenFrom);
+         assert.equal(lastHidden.practice.sounding_bpm, 140);
+         assert.equal(lastHidden.readout.bpm, 140);
+         assert.equal(atShow.drawn, atHide.drawn, 'nothing drawn while hidden');
+
+         // The audio clock: each step's loop (its three cycles at its tempo)
+         // starts where a whole number of cycles of the one before ends,
+         // placed ahead of its time, while the page is hidden.
+         const cycleOf = (bpm) => Math.round(48000 * 60 / bpm * 4);
+         assert.deepEqual(atShow.placed.map((p) => p.frames), STEPS.map((bpm) => 3 * cycleOf(bpm)));
+         for (let k = 1; k < STEPS.length; k++) {
+           const [before, step] = [atShow.placed[k - 1], atShow.placed[k]];
+           const cycles = (step.at - before.at) / cycleOf(STEPS[k - 1]);
+           assert.ok(Number.isInteger(cycles) && cycles >= 1,
+                     `${STEPS[k]} BPM begins ${cycles} cycles after ${STEPS[k - 1]} BPM`);
+           assert.equal(step.late, false, `${STEPS[k]} BPM placed ahead of its time`);
+           assert.ok(step.when > atHide.time && step.when < atShow.time,
+                     `${STEPS[k]} BPM begins while hidden: ${step.when} s`);
+         }
+
+         const shown = await app.waitFrames(3);
+         assert.equal(shown.readout.bpm, 140);
+         await app.page.waitForFunction(
+             (drawn) => window.rhythmpads.canvas.presentedAt > drawn, {timeout: 5000}, atShow.drawn);
+       });
+});

@@ -38,8 +38,9 @@ RenderSummary render_sounds(const RhythmBook& book, const std::vector<std::strin
         summary.loudest_lufs = std::max(summary.loudest_lufs, levelling.result.lufs);
         summary.highest_true_peak = std::max(summary.highest_true_peak, levelling.result.true_peak);
         char line[160];
-        std::snprintf(line, sizeof line, "%s %.2f LUFS %.2f dBTP limiting %.2f dB", name.c_str(),
-                      levelling.result.lufs, levelling.result.true_peak, levelling.limiting_db);
+        std::snprintf(line, sizeof line, "%s %.2f LUFS %.2f dBTP limiting %.2f dB gain %.2f dB",
+                      name.c_str(), levelling.result.lufs, levelling.result.true_peak,
+                      levelling.limiting_db, levelling.gain_db);
         summary.levels.emplace_back(line);
         if (levelling.limiting_db >= summary.worst_limiting_db) {
           summary.worst_limiting_db = levelling.limiting_db;

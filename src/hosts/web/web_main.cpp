@@ -88,6 +88,16 @@ EMSCRIPTEN_KEEPALIVE int rp_web_frame() {
   return 1;
 }
 
+// Whether the loop that sounds is still to change by itself (the speed
+// trainer climbing, a render to go over): a hidden page then keeps running
+// frames from a timer, which only the practice player's ticks need.
+EMSCRIPTEN_KEEPALIVE int rp_web_changes_ahead() {
+  const rp::WebApp& web = rp::app();
+  if (web.loop == nullptr || web.ended) return 0;
+  const rp::PracticePlayer* player = web.core->practice().player();
+  return player != nullptr && player->changes_ahead() ? 1 : 0;
+}
+
 // Every sprite and font has loaded: frames may run.
 EMSCRIPTEN_KEEPALIVE int rp_web_ready() { return rp::CanvasRenderer::loaded() ? 1 : 0; }
 }

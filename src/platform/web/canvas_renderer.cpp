@@ -89,6 +89,8 @@ double CanvasRenderer::measure_text(std::string_view utf8, const TextStyle& styl
 bool CanvasRenderer::take_picture_lost() { return rp_canvas_take_lost() != 0; }
 
 void CanvasRenderer::draw_frame(const FrameToDraw& frame, const Backdrop& /*backdrop*/) {
+  // A hidden page runs frames only for the sound's sake.
+  if (rp_canvas_skip_hidden() != 0) return;
   for (const DrawCall& call : frame.list.calls()) paint_call(frame.list, call, *this);
   rp_canvas_end_frame();
 }

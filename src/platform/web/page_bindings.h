@@ -27,6 +27,9 @@ void rp_canvas_end_frame();
 // 1 once since the last call the canvas lost its picture (a new size or
 // scale, sprites baked again): the next frame must be drawn whatever it is.
 int rp_canvas_take_lost();
+// 1 when the page is hidden: the frame is not to be drawn, and the next one
+// shown is drawn whatever it is.
+int rp_canvas_skip_hidden();
 void rp_canvas_begin_backdrop(int content_height, int rgb);
 void rp_canvas_end_backdrop();
 void rp_canvas_draw_backdrop(double view_y);
@@ -65,6 +68,9 @@ int rp_audio_follow(int voice, double cycle_frames);
 // Frames a made voice has played since its frame 0; 0 when the voice is
 // none, or has not reached its frame 0 yet.
 int rp_audio_played(int voice, double* frames);
+// 1 while the page is hidden: its frames then come from a timer, further
+// apart than a shown page's.
+int rp_audio_hidden();
 
 // --- offline.js: every recording saved for offline use ---
 // The sounds to keep: the pads' loops (the ones the progress counts) and the

@@ -10,6 +10,9 @@ namespace {
 // How far ahead of what sounds a made voice's pieces are handed to the page:
 // a swap asked later goes over at the boundary after.
 constexpr double kMadeLeadFrames = 0.25 * 48000;
+// The same while the page is hidden, whose frames come from a timer a tenth
+// of a second apart (js/page.js): room for a frame or two that comes late.
+constexpr double kHiddenLeadFrames = 0.5 * 48000;
 
 // Whether `next` carries on where `last` left off, in the same loop: the
 // page's looping source plays it already.
@@ -66,7 +69,8 @@ void WebAudioMixer::top_up(int slot) {
   if (m.feed == nullptr) return;
   double played = 0;
   rp_audio_played(slot, &played);
-  const double lead = kMadeLeadFrames * std::max(1.0f, rates_[slot]);
+  const double lead =
+      (rp_audio_hidden() != 0 ? kHiddenLeadFrames : kMadeLeadFrames) * std::max(1.0f, rates_[slot]);
   // What follows an intro goes to the page with it: a hidden page runs no
   // frames, and its looping sources play on by themselves.
   while (static_cast<double>(m.handed_end) < played + lead || m.last.intro) {

@@ -30,6 +30,11 @@ mergeInto(LibraryManager.library, {
     clock: 0,
     ended: [],
     starts: [],      // performance.now() of each voice start, for the page's figures
+    // Each made voice's segment as placed on the audio clock, for the page's
+    // figures: {at (its frame of the voice), when (context seconds), late
+    // (placed after its time, so started part way in), ahead (seconds from
+    // its placing to its start), frames, loop, rate}.
+    placed: [],
     onStart: null,
     screen: 0,       // counts preloads: each entered screen's recordings
 
@@ -486,7 +491,8 @@ mergeInto(LibraryManager.library, {
       var buffer = v.source.buffer;
       var length = buffer.length;
       var cycle = cycleFrames > 0 && length % cycleFrames === 0 ? cycleFrames : length;
-      var ahead = RPAudio.followLead * v.rate * buffer.sampleRate;
+      var lead = document.hidden ? RPAudio.hiddenFollowLead : RPAudio.followLead;
+      var ahead = lead * v.rate * buffer.sampleRate;
       var at = (Math.floor((RPAudio.position(v) + ahead) / cycle) + 1) * cycle;
       var remaining = at - RPAudio.position(v);
       v.followed = {length: length, rate: buffer.sampleRate, at: at};
@@ -499,8 +505,11 @@ mergeInto(LibraryManager.library, {
       return (at % length) / cycle;
     },
     // Seconds ahead of what sounds that a followed recording's boundary must
-    // lie, so that the frame after this one can hand its pieces over.
+    // lie, so that the frame after this one can hand its pieces over; a
+    // hidden page's next frame comes from a timer, a tenth of a second on
+    // (js/page.js).
     followLead: 0.1,
+    hiddenFollowLead: 0.5,
     // Frames the made voice in `slot` has played from its frame 0; -1 for
     // none, or before its frame 0.
     madeFrames: function(slot) {
@@ -524,7 +533,8 @@ mergeInto(LibraryManager.library, {
       if (v.rate <= 0) return;  // frozen: placed once it moves again
       var when = v.since + (seg.at - v.base) / (v.rate * RPAudio.madeSampleRate);
       var offset = seg.begin;
-      if (when < now) {
+      var late = when < now;
+      if (late) {
         offset += RPAudio.madePlayed(v) - seg.at;
         when = now;
         if (seg.loop) offset %= seg.buffer.length;
@@ -537,6 +547,9 @@ mergeInto(LibraryManager.library, {
       source.start(when, offset / RPAudio.madeSampleRate);
       seg.source = source;
       seg.startTime = when;
+      RPAudio.placed.push({at: seg.at, when: when, late: late, ahead: when - now,
+                           frames: seg.buffer.length, loop: seg.loop, rate: v.rate});
+      if (RPAudio.placed.length > 200) RPAudio.placed.shift();
       var before = v.segments[i - 1];
       if (before && before.source) before.source.stop(when);
     },
@@ -629,6 +642,9 @@ mergeInto(LibraryManager.library, {
 
   rp_audio_follow__deps: ['$RPAudio'],
   rp_audio_follow: function(slot, cycleFrames) { return RPAudio.follow(slot, cycleFrames); },
+
+  // A hidden page's frames come further apart (js/page.js).
+  rp_audio_hidden: function() { return document.hidden ? 1 : 0; },
 
   rp_audio_played__deps: ['$RPAudio'],
   rp_audio_played: function(slot, frames) {

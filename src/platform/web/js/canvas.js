@@ -397,6 +397,15 @@ mergeInto(LibraryManager.library, {
     return lost ? 1 : 0;
   },
 
+  // A hidden page's frame is not drawn (nobody sees it); the canvas then
+  // counts as having lost its picture, so the first frame shown is drawn.
+  rp_canvas_skip_hidden__deps: ['$RPCanvas'],
+  rp_canvas_skip_hidden: function() {
+    if (!document.hidden) return 0;
+    RPCanvas.lost = true;
+    return 1;
+  },
+
   rp_canvas_begin_backdrop__deps: ['$RPCanvas'],
   rp_canvas_begin_backdrop: function(height, rgb) {
     RPCanvas.startBackdrop(height, rgb);

@@ -11,6 +11,13 @@
 // frames instead: a browser that is animating holds a touch back until its
 // next animation frame, so a press on a still screen would wait up to a
 // frame before the app saw it.
+//
+// A hidden page's loop plays on by itself, but a change still to come (the
+// speed trainer's next step, a render to go over) needs the app's frames.
+// Then a Web Worker's timer wakes the page for a frame every tenth of a
+// second: a hidden page's own timers may come once a second, or once a
+// minute after five, and a worker's are not slowed so. Those frames draw
+// nothing, and the app's time runs at their pace.
 
 mergeInto(LibraryManager.library, {
   $RPPage__deps: ['$RPCanvas', '$RPAudio', '$RPDevice', '$RPMedia', '$RPOffline', '$RPSynth'],
@@ -71,7 +78,10 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('pointerup', end(2));
       canvas.addEventListener('pointercancel', end(3));
       canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
-      document.addEventListener('visibilitychange', function() { RPPage.lastTime = null; });
+      document.addEventListener('visibilitychange', function() {
+        RPPage.lastTime = null;
+        RPPage.followHidden();
+      });
     },
 
     // A press's time to the start of the voice it asks for, which is in the
@@ -130,6 +140,61 @@ mergeInto(LibraryManager.library, {
       }
       if (!RPPage.running || Module['_rp_web_ready']() === 0) return;
       if (!RPPage.frame()) RPPage.running = false;
+      RPPage.followHidden();  // a trainer's loop started from the lock screen
+    },
+
+    hiddenPeriod: 100,  // ms between a hidden page's frames
+    ticker: null,       // the worker whose timer wakes a hidden page
+    ticking: false,
+    hiddenFrames: 0,    // frames run while hidden
+
+    wantsHiddenFrames: function() {
+      return document.hidden && RPPage.running && Module['_rp_web_ready']() !== 0 &&
+          Module['_rp_web_changes_ahead']() !== 0;
+    },
+
+    // Starts the hidden page's timer when the app needs its frames, and
+    // stops it when it no longer does, or the page is shown. The first frame
+    // runs at once, so that the sound is handed far enough ahead for the
+    // timer's pace before it has ticked.
+    followHidden: function() {
+      var want = RPPage.wantsHiddenFrames();
+      if (want === RPPage.ticking) return;
+      RPPage.ticking = want;
+      if (!RPPage.ticker) RPPage.ticker = RPPage.makeTicker();
+      RPPage.ticker.postMessage(want ? RPPage.hiddenPeriod : 0);
+      if (want) RPPage.hiddenTick();
+    },
+
+    makeTicker: function() {
+      var source = 'var timer = null;\n' +
+          'onmessage = function(event) {\n' +
+          '  clearInterval(timer);\n' +
+          '  timer = event.data > 0 ? setInterval(function() { postMessage(0); }, event.data) : null;\n' +
+          '};\n';
+      try {
+        var worker = new Worker(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));
+        worker.onmessage = RPPage.hiddenTick;
+        return worker;
+      } catch (error) {
+        // No worker here: the page's own timer, which a hidden page may slow.
+        var timer = null;
+        return {
+          postMessage: function(period) {
+            clearInterval(timer);
+            timer = period > 0 ? setInterval(RPPage.hiddenTick, period) : null;
+          }
+        };
+      }
+    },
+
+    hiddenTick: function() {
+      if (!RPPage.ticking) return;  // a tick on its way as the timer stopped
+      if (RPPage.wantsHiddenFrames()) {
+        RPPage.hiddenFrames++;
+        if (!RPPage.frame()) RPPage.running = false;
+      }
+      RPPage.followHidden();
     },
 
     stillFor: 40,  // ms without a drawn frame before the timer takes over
