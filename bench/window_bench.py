@@ -297,11 +297,12 @@ def first_press(args):
 
 
 class TraceLines(TraceTimes):
-    """TraceTimes that also keeps each frame's practice member."""
+    """TraceTimes that also keeps each frame's practice and readout members."""
 
     def __init__(self, path):
         super().__init__(path)
         self.practice = []  # (arrival, practice member) a frame
+        self.readout = []  # (arrival, readout member) a frame
 
     def run(self):
         fd = os.open(self.path, os.O_RDONLY)
@@ -313,7 +314,9 @@ class TraceLines(TraceTimes):
                 rest = lines.pop()
                 for line in lines:
                     self.arrivals.append(now)
-                    self.practice.append((now, json.loads(line).get("practice") or {}))
+                    frame = json.loads(line)
+                    self.practice.append((now, frame.get("practice") or {}))
+                    self.readout.append((now, frame.get("readout") or {}))
         finally:
             os.close(fd)
 
@@ -360,6 +363,14 @@ def practice_change(args):
         time.sleep(1.5)
         click(display, app, READOUT_STRIP)
         time.sleep(0.5)
+        # The tap comes in the first half of a cycle, so that the next
+        # boundary is more than a render and the output's lead away.
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            shown = trace.readout[-1][1] if trace.readout else {}
+            if shown.get("steps") and 0 < shown["step"] <= shown["steps"] // 2:
+                break
+            time.sleep(0.005)
         changed = click(display, app, sheet_point("practice_tempo_down"))
         time.sleep(7)  # past the next cycle boundary (3 s a cycle at 80 BPM)
         log = app.log_text()
@@ -385,6 +396,14 @@ def practice_change(args):
     print(f"render on its way: {1000 * (done - asked):.0f} ms (frames with rendering true)")
     print(f"heard {1000 * (heard - changed):.0f} ms after the tap "
           f"(sounding_bpm {before} -> {next(p for t, p in frames if t == heard)['sounding_bpm']})")
+    shown = next((r for t, r in trace.readout if t >= changed), {})
+    if shown.get("steps") and shown.get("bpm") and "/" in shown.get("meter", ""):
+        number, unit = (int(n) for n in shown["meter"].split("/"))
+        cycle_s = number * 4 / unit * 60 / shown["bpm"]
+        left = (shown["steps"] - shown["step"]) / shown["steps"] * cycle_s
+        print(f"at the tap the loop stood at step {shown['step']} of {shown['steps']}: "
+              f"about {1000 * left:.0f} ms to its next cycle boundary, "
+              f"{1000 * (left + cycle_s):.0f} ms to the one after")
     frames, _ = frame_times.read(times_path)
     for name, first, last in [("from the tap to a second after it was heard", changed, heard + 1),
                              ("in the second before the tap", changed - 1, changed),

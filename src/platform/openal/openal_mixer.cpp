@@ -13,10 +13,10 @@ constexpr auto kDeviceFadeTime = std::chrono::milliseconds(30);
 // resampler reads a few frames beyond the one it plays.
 constexpr std::int64_t kResamplerReach = 64;
 // On a device, how far ahead of the read position a made voice's queue is
-// kept: the frames the library mixes between two pumps, and more, so that a
-// frame that takes long (a screen's images loading) does not run it dry
-// (250 ms). A swap asked later in a cycle goes over at the boundary after.
-constexpr std::int64_t kDeviceLeadFrames = 12000;
+// kept: enough for the frames the library mixes between two pumps (100 ms).
+// A swap asked later in a cycle goes over at the boundary after, so more
+// would delay changes; a queue that runs dry plays on from its next piece.
+constexpr std::int64_t kDeviceLeadFrames = 4800;
 
 }  // namespace
 
