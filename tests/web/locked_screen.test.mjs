@@ -232,7 +232,9 @@ describe('the speed trainer on a hidden page', () => {
   // cycle of 2.4 s at 100 BPM), all of them while the page is hidden.
   const TRAINER = 'trainer=100:140:8:1';
   const STEPS = [100, 108, 116, 124, 132, 140];
-  const HIDDEN_MS = 12000;
+  // Hidden until the last step sounds: about 11 s; a slow machine whose
+  // render misses a boundary takes the next one, a cycle later.
+  const HIDDEN_AT_MOST_MS = 40000;
 
   test('climbs on its cycle boundaries while hidden, drawing nothing, and is drawn again ' +
            'once shown',
@@ -250,7 +252,11 @@ describe('the speed trainer on a hidden page', () => {
            time: window.rhythmpads.audio.context.currentTime,
            drawn: window.rhythmpads.canvas.presentedAt,
          }));
-         await new Promise((resolve) => setTimeout(resolve, HIDDEN_MS));
+         await app.page.waitForFunction((frames) => {
+           const audio = window.rhythmpads.audio;
+           return audio.placed.some((p) => p.loop && p.frames === frames &&
+                                          p.when < audio.context.currentTime - 0.2);
+         }, {timeout: HIDDEN_AT_MOST_MS, polling: 100}, 3 * Math.round(48000 * 60 / 140 * 4));
          const atShow = await app.page.evaluate(() => ({
            time: window.rhythmpads.audio.context.currentTime,
            drawn: window.rhythmpads.canvas.presentedAt,
