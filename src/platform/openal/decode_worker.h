@@ -19,8 +19,8 @@ namespace rp {
 struct LoadedSound {
   unsigned int buffer = 0;  // an ALuint
   std::size_t bytes = 0;    // of samples in the buffer, and of `samples`
-  // The samples themselves, kept for a 48 000 Hz recording that may play
-  // cycle by cycle.
+  // The samples themselves, kept for a 48 000 Hz recording of at most a
+  // minute, which may play cycle by cycle.
   std::shared_ptr<const std::vector<std::int16_t>> samples;
   std::string error;  // empty on success
   std::string note;   // a success worth one log line

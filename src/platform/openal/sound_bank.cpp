@@ -14,8 +14,11 @@ namespace {
 // large preload pile up PCM that no buffer holds yet.
 constexpr std::size_t kMaxWaitingBytes = std::size_t{8} << 20;
 
-// The rate of the recordings a loop can play cycle by cycle (the made loops').
+// The recordings a loop can play cycle by cycle: the generated ones, at the
+// made loops' rate and seconds long. A long one (a user's own, which is never
+// rendered anew) is kept in its buffer only.
 constexpr int kPiecesRate = 48000;
+constexpr std::size_t kPiecesMostFrames = std::size_t{kPiecesRate} * 60;
 
 std::string folder_list(const std::vector<std::filesystem::path>& folders) {
   std::string text;
@@ -71,7 +74,8 @@ LoadedSound SoundBank::upload(int sound, DecodedRecording recording) const {
   if (set_thread_context_ != nullptr) set_thread_context_(context_);
   LoadedSound loaded = fill_buffer(sound, recording);
   if (set_thread_context_ != nullptr) set_thread_context_(nullptr);
-  if (loaded.ok() && recording.sample_rate == kPiecesRate) {
+  if (loaded.ok() && recording.sample_rate == kPiecesRate &&
+      recording.samples.size() <= kPiecesMostFrames) {
     loaded.bytes += recording.bytes();
     loaded.samples =
         std::make_shared<const std::vector<std::int16_t>>(std::move(recording.samples));

@@ -63,7 +63,8 @@ class SoundBank {
   // No longer waited for: it may go when the room is needed.
   void give_up(int sound);
 
-  // The samples of an acquired 48 000 Hz recording (null for another rate).
+  // The samples of an acquired 48 000 Hz recording of at most a minute (null
+  // for another rate, or a longer one).
   [[nodiscard]] std::shared_ptr<const std::vector<std::int16_t>> samples(int sound) const;
 
   [[nodiscard]] bool resident(int sound) const;
