@@ -1,4 +1,4 @@
-// The practice SPEC of --practice and practice=: what the parser accepts is
+// The practice settings text of --practice and practice=: what the parser accepts is
 // within the grammar's bounds and prints back to the same settings.
 #include <string>
 
@@ -23,7 +23,7 @@ int practice_spec_one_input(const std::uint8_t* data, std::size_t size) {
   }
   const std::string printed = print_practice(s);
   const PracticeParse again = parse_practice(printed);
-  expect(again.settings && *again.settings == s, "printed as a SPEC that reads otherwise");
+  expect(again.settings && *again.settings == s, "printed as a settings text that reads otherwise");
   expect(print_practice(*again.settings) == printed, "printed twice differently");
   return 0;
 }

@@ -17,7 +17,7 @@ class Practice {
  public:
   // The settings to begin with: those from outside (`--practice`, the
   // page's `practice=`) win over the stored ones; a stored text that is no
-  // SPEC counts as none.
+  // settings text counts as none.
   void begin(PracticeStore* store, const std::optional<PracticeSettings>& outside);
   // The handlers' mixer: `inner` with the practice player in front of it.
   Mixer& wrap(Mixer& inner, LoopSynth* synth, const SoundList& sounds, const RhythmSheets* sheets);

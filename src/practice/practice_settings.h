@@ -40,19 +40,19 @@ inline constexpr int kMaxBpm = 300;
 inline constexpr int kMaxCountIn = 2;
 inline constexpr int kMaxTrainerEvery = 64;
 
-// The settings a SPEC gives, or the fault that keeps it from being one.
+// The settings a settings text gives, or the fault that keeps it from being one.
 struct PracticeParse {
   std::optional<PracticeSettings> settings;
   std::string fault;  // "bpm: \"20\" is not a whole number from 30 to 300"
 };
 
-// SPEC: comma-separated key=value items, any subset in any order, each key
+// settings text: comma-separated key=value items, any subset in any order, each key
 // at most once: bpm=N, count-in=0|1|2, click=0|1, mute=PARTS (goblet, frame,
 // claps joined by '+'), skeleton=0|1, trainer=FROM:TO:STEP:EVERY. The empty
 // text is the defaults.
 PracticeParse parse_practice(std::string_view spec);
 
-// The SPEC of `settings` in the order above, defaults left out ("" for the
+// The settings text of `settings` in the order above, defaults left out ("" for the
 // defaults); parse_practice gives the same settings back.
 std::string print_practice(const PracticeSettings& settings);
 

@@ -133,7 +133,7 @@ TEST(PracticeAudio, ACountInThenTheLoopAtThePracticeTempo) {
 }
 
 // With the default settings the pad plays its recording as it always has:
-// the same samples whether or not a SPEC or stored settings say so.
+// the same samples whether or not a settings text or stored settings say so.
 TEST(PracticeAudio, DefaultSettingsPlayTheRecordingAsItIs) {
   constexpr long kFrames = kPress + 200;
   HeadlessRun plain;

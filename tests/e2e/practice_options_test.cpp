@@ -18,7 +18,7 @@ struct BadSpec {
 
 class BadPracticeSpecs : public ::testing::TestWithParam<BadSpec> {};
 
-// A bad SPEC is a bad command line: exit 2 and one line naming the fault,
+// A bad settings text is a bad command line: exit 2 and one line naming the fault,
 // before anything starts.
 TEST_P(BadPracticeSpecs, AreABadCommandLine) {
   HeadlessRun run;

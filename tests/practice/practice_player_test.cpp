@@ -287,8 +287,8 @@ TEST_F(PracticePlayerTest, AChangeWhileItPlaysIsSwappedInAtTheNextCycle) {
 }
 
 // A change while the recording plays as it is: rendered while it plays on,
-// the render is handed to the mixer's swap (which takes it over where the
-// recording's pass ends) and the readout follows it once it sounds.
+// the render is handed to the mixer's swap (which takes it over at the
+// recording's next cycle boundary) and the readout follows it once it sounds.
 TEST_F(PracticePlayerTest, ARecordingThatPlaysIsHandedToTheRenderBySwap) {
   FakeSynth synth(true);
   PracticePlayer player = make(synth, "");

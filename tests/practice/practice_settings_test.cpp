@@ -9,7 +9,7 @@ struct GoodSpec {
   const char* name;
   const char* spec;
   PracticeSettings settings;
-  const char* printed;  // the canonical SPEC of the settings
+  const char* printed;  // the canonical settings text of the settings
 };
 
 PracticeSettings with(void (*change)(PracticeSettings&)) {

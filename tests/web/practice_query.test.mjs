@@ -1,5 +1,5 @@
-// The page's practice=SPEC: the settings the run plays by, on every host;
-// a bad SPEC is ignored with one console line that names it.
+// The page's practice=SETTINGS: the settings the run plays by, on every host;
+// a bad settings text is ignored with one console line that names it.
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
@@ -7,7 +7,7 @@ import {openApp, sharedBrowser} from './support/session.mjs';
 
 const browser = sharedBrowser();
 
-describe('practice=SPEC', () => {
+describe('practice=SETTINGS', () => {
   test('sets the practice settings of the run', async (t) => {
     const {app} = await openApp(
         t, browser(), {options: {'start-screen': 'room_1_sharqy_1', practice: 'click=1,bpm=80'}});
@@ -18,7 +18,7 @@ describe('practice=SPEC', () => {
     assert.deepEqual(app.lines('rhythmpads: practice='), []);
   });
 
-  test('a bad SPEC is ignored with one console line', async (t) => {
+  test('a bad settings text is ignored with one console line', async (t) => {
     const {app} = await openApp(
         t, browser(), {options: {'start-screen': 'room_1_sharqy_1', practice: 'bpm=9000'}});
     const frame = await app.waitForFrame(1);

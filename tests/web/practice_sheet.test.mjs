@@ -2,7 +2,7 @@
 // its close button or a press outside closes it, every setting changes
 // through its controls, the settings are kept in localStorage (an item of
 // their own, never the availability gate's), a later visit plays by them, and
-// practice=SPEC in the address wins over them.
+// practice=SETTINGS in the address wins over them.
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
@@ -121,7 +121,7 @@ describe('the practice sheet', () => {
          assert.deepEqual(Object.keys(kept).filter((key) => key.startsWith('check_.ini') &&
                                                             /practice/.test(key)), []);
 
-         // A later visit plays by them; practice=SPEC in the address wins.
+         // A later visit plays by them; practice=SETTINGS in the address wins.
          await app.page.reload();
          assert.equal((await app.waitForFrame(2)).practice.spec, LAST);
          await app.page.goto(appUrl(site, {'start-screen': SCREEN, practice: 'bpm=90'}));
@@ -130,7 +130,7 @@ describe('the practice sheet', () => {
 });
 
 describe('practice in the browser', () => {
-  test('practice=SPEC plays a pressed pad\'s render from the worker at its tempo, and a ' +
+  test('practice=SETTINGS plays a pressed pad\'s render from the worker at its tempo, and a ' +
            'hidden page keeps it sounding',
        async (t) => {
          const {app} = await openRoom(t, {practice: 'bpm=80,count-in=1'});

@@ -17,7 +17,7 @@ std::string page_origin();
 // Without maker-server= the maker's server is the page's own origin. They are
 // honoured only on a page served from this machine (a loopback address) or
 // by a build made for tests; elsewhere they are ignored with one console line.
-// practice=SPEC holds on every host; a bad SPEC is ignored with one console
+// practice=SETTINGS holds on every host; a bad settings text is ignored with one console
 // line that names it.
 Options options_from_page();
 

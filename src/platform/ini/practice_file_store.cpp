@@ -8,7 +8,7 @@ namespace rp {
 
 namespace {
 
-// A SPEC is a short line; anything larger is not one of ours.
+// A settings text is a short line; anything larger is not one of ours.
 constexpr std::size_t kMaxBytes = 1024;
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace rp {
 
 namespace {
 
-// A SPEC with every setting is under 100 bytes; anything longer is no SPEC
+// A settings text with every setting is under 100 bytes; anything longer is no settings text
 // this app wrote.
 constexpr std::size_t kMaxSpecBytes = 256;
 

@@ -8,7 +8,7 @@
 namespace rp {
 
 // The practice settings in the browser's localStorage: one item of their own,
-// kKey, holding the SPEC text, apart from the availability gate's items.
+// kKey, holding the settings text, apart from the availability gate's items.
 // Storage that is missing, full or forbidden keeps nothing and reads nothing.
 class LocalStoragePracticeStore final : public PracticeStore {
  public:
