@@ -17,12 +17,10 @@ import {AppPage} from '../../tests/web/support/app_page.mjs';
 import {launchBrowser} from '../../tests/web/support/browser.mjs';
 import {serveSite} from '../../web/serve.mjs';
 
+import {option} from './options.mjs';
+
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const siteDir = process.env.RP_WEB_SITE || path.join(root, 'build-web/site');
-const option = (name, fallback) => {
-  const at = process.argv.indexOf(name);
-  return at > 0 ? Number(process.argv[at + 1]) : fallback;
-};
 const rate = option('--rate', 1);
 const hiddenSeconds = option('--hidden', 12);
 const sleep = (time) => new Promise((resolve) => setTimeout(resolve, time));

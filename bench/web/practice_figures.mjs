@@ -19,12 +19,10 @@ import {fileURLToPath} from 'node:url';
 import {launchBrowser} from '../../tests/web/support/browser.mjs';
 import {serveSite} from '../../web/serve.mjs';
 
+import {option} from './options.mjs';
+
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = process.env.RP_WEB_SITE || path.join(root, 'build-web/site');
-const option = (name, fallback) => {
-  const at = process.argv.indexOf(name);
-  return at > 0 ? Number(process.argv[at + 1]) : fallback;
-};
 const rate = option('--rate', 4);
 const renders = option('--renders', 5);
 const phone = {width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true};
